@@ -1,0 +1,121 @@
+#include "platform/FrameLoop.h"
+
+#include <utility>
+
+#include "common/Log.h"
+#include "common/Sequence.h"
+#include "platform/Scene.h"
+#include "platform/SceneCatalog.h"
+#include "platform/Time.h"
+
+namespace {
+// Fixed steps are counted in double; frame times are floats, so a step that is
+// due by a rounding hair still runs.
+constexpr double kStepEpsilon = 1e-6;
+// After a long stall (a debugger, a slow disk) the game slows down rather than
+// running hundreds of catch-up steps in one frame.
+constexpr double kMaxCatchUpSeconds = 0.25;
+}  // namespace
+
+FrameLoop& FrameLoop::Get() {
+  static FrameLoop loop;
+  return loop;
+}
+
+FrameLoop::FrameLoop() : scene_(std::make_unique<Scene>("", -1)) {}
+
+Scene& FrameLoop::ActiveScene() { return *scene_; }
+
+void FrameLoop::Reset() {
+  scene_ = std::make_unique<Scene>("", -1);
+  stepAccumulator_ = 0.0;
+  pendingIndex_ = -1;
+  pendingOperation_.reset();
+}
+
+void FrameLoop::RunFrame(float unscaledSeconds) {
+  Time::BeginFrame(unscaledSeconds);
+  Sequence::SetCurrentFrame(Time::FrameCount());
+  Scene& scene = *scene_;
+
+  scene.RunStarts();
+
+  const double fixedStep = Time::FixedDeltaTime();
+  stepAccumulator_ += Time::DeltaTime();
+  if (stepAccumulator_ > kMaxCatchUpSeconds) stepAccumulator_ = kMaxCatchUpSeconds;
+  while (fixedStep > 0.0 && stepAccumulator_ + kStepEpsilon >= fixedStep) {
+    stepAccumulator_ -= fixedStep;
+    Time::EnterFixedStep();
+    scene.RunFixedUpdate();
+    if (ScenePhysics* physics = scene.physics()) {
+      physics->Step(static_cast<float>(fixedStep));
+      physics->DeliverContacts(scene);
+    }
+    Time::LeaveFixedStep();
+  }
+
+  // Objects made during the steps start before their first Update.
+  scene.RunStarts();
+  scene.RunUpdate();
+  scene.RunTimers(Time::DeltaTime());
+  scene.RunLateUpdate();
+  scene.FlushDestroyed();
+
+  if (pendingIndex_ >= 0) PerformSceneChange();
+}
+
+void FrameLoop::LoadScene(int buildIndex) {
+  if (!catalog_ || catalog_->SceneName(buildIndex).empty()) {
+    Log::Error("no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  pendingIndex_ = buildIndex;
+}
+
+void FrameLoop::LoadScene(std::string_view name) {
+  if (catalog_) {
+    for (int i = 0; i < catalog_->SceneCount(); ++i) {
+      if (catalog_->SceneName(i) == name) {
+        LoadScene(i);
+        return;
+      }
+    }
+  }
+  Log::Error("no scene named \"" + std::string(name) + "\"");
+}
+
+AsyncOperationPtr FrameLoop::LoadSceneAsync(int buildIndex) {
+  auto operation = std::make_shared<AsyncOperation>();
+  LoadScene(buildIndex);
+  if (pendingIndex_ == buildIndex) {
+    if (pendingOperation_) pendingOperation_->Complete();
+    pendingOperation_ = operation;
+  } else {
+    operation->Complete();  // nothing to wait for: the error line says why
+  }
+  return operation;
+}
+
+void FrameLoop::PerformSceneChange() {
+  const int index = pendingIndex_;
+  pendingIndex_ = -1;
+  // The old scene's OnDestroy hooks may still ask for the active scene: they get the
+  // new, still empty one.
+  std::unique_ptr<Scene> old = std::exchange(scene_, std::make_unique<Scene>(catalog_->SceneName(index), index));
+  old.reset();
+  for (auto& hook : sceneChangeHooks_) hook();
+  stepAccumulator_ = 0.0;
+  scene_->BeginBuild();
+  catalog_->BuildScene(*scene_);
+  scene_->EndBuild();
+  if (auto operation = std::move(pendingOperation_)) operation->Complete();
+}
+
+namespace SceneManager {
+void LoadScene(int buildIndex) { FrameLoop::Get().LoadScene(buildIndex); }
+void LoadScene(std::string_view name) { FrameLoop::Get().LoadScene(name); }
+AsyncOperationPtr LoadSceneAsync(int buildIndex) { return FrameLoop::Get().LoadSceneAsync(buildIndex); }
+Scene& GetActiveScene() { return FrameLoop::Get().ActiveScene(); }
+int ActiveBuildIndex() { return FrameLoop::Get().ActiveScene().buildIndex(); }
+const std::string& ActiveSceneName() { return FrameLoop::Get().ActiveScene().name(); }
+}  // namespace SceneManager

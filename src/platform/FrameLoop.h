@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/AsyncOperation.h"
+
+class Scene;
+class SceneCatalog;
+
+// The engine's frame loop and scene loader. One per program (Get()).
+//
+// RunFrame(seconds) runs one frame: Starts; as many fixed physics steps as the
+// scaled frame time fills (each: FixedUpdate, the physics step, its contacts);
+// Update; delayed calls and timed sequences; LateUpdate; removal of destroyed
+// objects; then a requested scene change. A time scale of 0 runs no physics step
+// and lets no wait or delayed call advance.
+class FrameLoop final {
+ public:
+  static FrameLoop& Get();
+
+  void SetCatalog(SceneCatalog* catalog) { catalog_ = catalog; }
+  SceneCatalog* catalog() const { return catalog_; }
+
+  void RunFrame(float unscaledSeconds);
+
+  // The scene being played. Before the first load it is an empty scene named "".
+  Scene& ActiveScene();
+
+  // Scene changes happen at the end of the frame that asked for them: every object
+  // of the old scene is destroyed, then the new one is built and awakened; its
+  // Starts run at the beginning of the next frame. Unknown index or name: an error
+  // line, and nothing changes.
+  void LoadScene(int buildIndex);
+  void LoadScene(std::string_view name);
+  // The operation is done once the new scene is loaded and awakened.
+  AsyncOperationPtr LoadSceneAsync(int buildIndex);
+  bool IsSceneChangePending() const { return pendingIndex_ >= 0; }
+
+  // Called after the old scene is gone and before the new one is built: the place
+  // for work that must stay out of frames (the store's checkpoint).
+  void AddSceneChangeHook(std::function<void()> hook) { sceneChangeHooks_.push_back(std::move(hook)); }
+
+  // Back to an empty scene with no pending change (tests).
+  void Reset();
+
+ private:
+  FrameLoop();
+  void PerformSceneChange();
+
+  SceneCatalog* catalog_ = nullptr;
+  std::unique_ptr<Scene> scene_;
+  double stepAccumulator_ = 0.0;
+  int pendingIndex_ = -1;
+  AsyncOperationPtr pendingOperation_;
+  std::vector<std::function<void()>> sceneChangeHooks_;
+};
+
+// The names game code uses for the scene loader.
+namespace SceneManager {
+void LoadScene(int buildIndex);
+void LoadScene(std::string_view name);
+AsyncOperationPtr LoadSceneAsync(int buildIndex);
+Scene& GetActiveScene();
+int ActiveBuildIndex();
+const std::string& ActiveSceneName();
+}  // namespace SceneManager

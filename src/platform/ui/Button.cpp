@@ -1,0 +1,17 @@
+#include "platform/ui/Button.h"
+
+#include "platform/GameObject.h"
+
+void Button::Press() {
+  if (!interactable || held_ || !isActiveAndEnabled()) return;
+  held_ = true;
+  for (std::size_t i = 0; i < onPress.size() && !IsDestroyed(); ++i) onPress[i]();
+}
+
+void Button::Release() {
+  if (!held_) return;
+  held_ = false;
+  for (std::size_t i = 0; i < onRelease.size() && !IsDestroyed(); ++i) onRelease[i]();
+  if (!interactable || IsDestroyed() || !isActiveAndEnabled()) return;
+  for (std::size_t i = 0; i < onClick.size() && !IsDestroyed(); ++i) onClick[i]();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+
+// A button. Touch, mouse, keyboard and the headless driver all end up in Press and
+// Release; a press followed by a release on the same button is a click.
+class Button final : public Component {
+ public:
+  // A disabled button (interactable false) ignores presses.
+  bool interactable = true;
+
+  std::vector<std::function<void()>> onPress;    // finger or mouse goes down
+  std::vector<std::function<void()>> onRelease;  // it comes up (also after a drag off)
+  std::vector<std::function<void()>> onClick;    // down and up on the button
+
+  void Press();
+  void Release();
+  bool isHeld() const { return held_; }
+
+ private:
+  bool held_ = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+
+// A text label. The presentation draws it; the game and the headless driver read
+// and write `text`.
+class Text final : public Component {
+ public:
+  std::string text;
+  float fontSize = 32.0f;  // reference-resolution pixels
+};
