@@ -36,6 +36,7 @@ void FrameLoop::Reset() {
 void FrameLoop::RunFrame(float unscaledSeconds) {
   Time::BeginFrame(unscaledSeconds);
   Sequence::SetCurrentFrame(Time::FrameCount());
+  for (std::size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
   Scene& scene = *scene_;
 
   scene.RunStarts();

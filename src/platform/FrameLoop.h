@@ -44,6 +44,10 @@ class FrameLoop final {
   // for work that must stay out of frames (the store's checkpoint).
   void AddSceneChangeHook(std::function<void()> hook) { sceneChangeHooks_.push_back(std::move(hook)); }
 
+  // Called at the start of every frame, before anything else: services that finish
+  // work on the main thread (HTTP replies, the localization start-up) poll here.
+  void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+
   // Back to an empty scene with no pending change (tests).
   void Reset();
 
@@ -57,6 +61,7 @@ class FrameLoop final {
   int pendingIndex_ = -1;
   AsyncOperationPtr pendingOperation_;
   std::vector<std::function<void()>> sceneChangeHooks_;
+  std::vector<std::function<void()>> frameHooks_;
 };
 
 // The names game code uses for the scene loader.

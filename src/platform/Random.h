@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// The game's one source of chance. Seeded once at start-up (the driver's --seed),
+// so the same seed gives the same game.
+namespace Random {
+
+void Seed(std::uint64_t seed);
+// A uniform integer with minInclusive <= n < maxExclusive; minInclusive when the range is empty.
+int Range(int minInclusive, int maxExclusive);
+// A uniform float with minInclusive <= x <= maxInclusive.
+float Range(float minInclusive, float maxInclusive);
+
+}  // namespace Random
