@@ -1,1 +1,85 @@
-int main() { return 0; }
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "GameSession.h"
+#include "HeadlessDriver.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: sundown [--headless --script FILE|-] [--store PATH] [--seed N] [--lang CODE]\n"
+    "  --headless     run without a window, driven by a script (see README)\n"
+    "  --script FILE  the driver script; - reads it from standard input\n"
+    "  --store PATH   the preference store file (default: $SUNDOWN_STORE or the XDG data folder)\n"
+    "  --seed N       the random seed (default 1)\n"
+    "  --lang CODE    the system language to assume, e.g. ja or ru_RU.UTF-8\n";
+
+struct CommandLine {
+  bool headless = false;
+  std::string script;
+  GameOptions options;
+};
+
+bool Parse(int argc, char** argv, CommandLine& line) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      line.headless = true;
+    } else if (arg == "--script") {
+      if (!value(line.script)) return false;
+    } else if (arg == "--store") {
+      if (!value(text)) return false;
+      line.options.storePath = text;
+    } else if (arg == "--lang") {
+      if (!value(line.options.language)) return false;
+    } else if (arg == "--seed") {
+      if (!value(text)) return false;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), line.options.seed);
+      if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line;
+  if (!Parse(argc, argv, line)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (!line.headless) {
+    std::cerr << "sundown: the window is not built yet; run with --headless --script FILE\n";
+    return 2;
+  }
+  if (line.script.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::ifstream file;
+  if (line.script != "-") {
+    file.open(line.script);
+    if (!file) {
+      std::cerr << "sundown: cannot read the script " << line.script << "\n";
+      return 2;
+    }
+  }
+  GameSession session(line.options);
+  HeadlessDriver driver(session, std::cout, std::cerr, line.script == "-" ? "stdin" : line.script);
+  const int code = driver.Run(line.script == "-" ? std::cin : file);
+  std::cout.flush();
+  return code;
+}

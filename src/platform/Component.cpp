@@ -62,6 +62,16 @@ bool Component::IsInvoking(std::string_view method) const {
                      [&](const PendingCall& call) { return call.method == method; });
 }
 
+bool Component::CallByName(std::string_view method) {
+  for (const auto& [known, callable] : methods_) {
+    if (known == method) {
+      callable();
+      return true;
+    }
+  }
+  return false;
+}
+
 void Component::CallMethod(const std::string& name) {
   for (const auto& [known, callable] : methods_) {
     if (known == name) {

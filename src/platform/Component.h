@@ -78,6 +78,9 @@ class Component {
   void CancelInvoke(std::string_view method);
   void CancelInvoke();
   bool IsInvoking(std::string_view method) const;
+  // Calls a registered method now; false when the component has none of that name.
+  // Scene data binds buttons and triggers to methods this way.
+  bool CallByName(std::string_view method);
 
   // Starts a timed sequence owned by this component; its first step runs before
   // StartSequence returns. The returned id can stop it.

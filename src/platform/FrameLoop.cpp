@@ -31,6 +31,8 @@ void FrameLoop::Reset() {
   stepAccumulator_ = 0.0;
   pendingIndex_ = -1;
   pendingOperation_.reset();
+  sceneChangeHooks_.clear();
+  frameHooks_.clear();
 }
 
 void FrameLoop::RunFrame(float unscaledSeconds) {
@@ -109,6 +111,7 @@ void FrameLoop::PerformSceneChange() {
   scene_->BeginBuild();
   catalog_->BuildScene(*scene_);
   scene_->EndBuild();
+  ++sceneLoadCount_;
   if (auto operation = std::move(pendingOperation_)) operation->Complete();
 }
 

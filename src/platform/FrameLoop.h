@@ -39,6 +39,8 @@ class FrameLoop final {
   // The operation is done once the new scene is loaded and awakened.
   AsyncOperationPtr LoadSceneAsync(int buildIndex);
   bool IsSceneChangePending() const { return pendingIndex_ >= 0; }
+  // Counts completed scene changes, so a watcher can tell a reload of the same scene.
+  int sceneLoadCount() const { return sceneLoadCount_; }
 
   // Called after the old scene is gone and before the new one is built: the place
   // for work that must stay out of frames (the store's checkpoint).
@@ -48,7 +50,7 @@ class FrameLoop final {
   // work on the main thread (HTTP replies, the localization start-up) poll here.
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
-  // Back to an empty scene with no pending change (tests).
+  // Back to an empty scene with no pending change and no hooks (a new session, tests).
   void Reset();
 
  private:
@@ -59,6 +61,7 @@ class FrameLoop final {
   std::unique_ptr<Scene> scene_;
   double stepAccumulator_ = 0.0;
   int pendingIndex_ = -1;
+  int sceneLoadCount_ = 0;
   AsyncOperationPtr pendingOperation_;
   std::vector<std::function<void()>> sceneChangeHooks_;
   std::vector<std::function<void()>> frameHooks_;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <string>
+
+// Writes the driver's events: one JSON object a line, "t" (game seconds, to the
+// millisecond) and "event" first, then the event's own members in order.
+class EventWriter final {
+ public:
+  explicit EventWriter(std::ostream& out) : out_(out) {}
+
+  using Members = nlohmann::ordered_json;
+  void Write(const std::string& event, const Members& members = Members::object());
+
+  // A float as the shortest decimal that reads back as the same float (12.1, not
+  // 12.100000381469727), so printed values look like the game's numbers.
+  static double Tidy(float value);
+  static double Tidy(double value) { return value; }
+
+ private:
+  std::ostream& out_;
+};

@@ -1,0 +1,37 @@
+#include "GameSession.h"
+
+#include "content/ContentCatalog.h"
+#include "platform/DataPaths.h"
+#include "platform/FrameLoop.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+GameSession::GameSession(const GameOptions& options) {
+  const auto storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
+  store_ = PrefsStore::Open(storePath);
+  PlayerPrefs::Use(store_.get());
+  Random::Seed(options.seed);
+
+  const auto data = options.dataDirectory.empty() ? DataDirectory() : options.dataDirectory;
+  catalog_ = std::make_unique<ContentCatalog>(data);
+  catalog_->InstallTemplateBuilder();
+
+  Time::Reset();
+  FrameLoop& loop = FrameLoop::Get();
+  loop.Reset();
+  loop.SetCatalog(catalog_.get());
+  // The store's checkpoint takes milliseconds: it belongs between scenes.
+  loop.AddSceneChangeHook([] { PlayerPrefs::Checkpoint(); });
+}
+
+GameSession::~GameSession() {
+  FrameLoop::Get().Reset();
+  FrameLoop::Get().SetCatalog(nullptr);
+  Scene::SetTemplateBuilder(nullptr);
+  PlayerPrefs::Use(nullptr);
+}
+
+void GameSession::Boot() { FrameLoop::Get().LoadScene(0); }
+
+void GameSession::RunFrame(float seconds) { FrameLoop::Get().RunFrame(seconds); }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class ContentCatalog;
+class PrefsStore;
+
+// What the command line may set for one run of the game.
+struct GameOptions {
+  std::filesystem::path storePath;  // empty: $SUNDOWN_STORE or the XDG data folder
+  std::uint64_t seed = 1;
+  std::string language;             // empty: the system's (LC_ALL, LC_MESSAGES, LANG)
+  std::filesystem::path dataDirectory;  // empty: DataDirectory()
+};
+
+// One running game: the player's store, the data, the frame loop. Both the window
+// and the headless driver run the game through it, so they share every rule.
+class GameSession final {
+ public:
+  explicit GameSession(const GameOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Asks for the start scene; like every scene change it happens at the end of the
+  // next frame.
+  void Boot();
+  void RunFrame(float seconds);
+
+  PrefsStore& store() { return *store_; }
+
+ private:
+  std::unique_ptr<PrefsStore> store_;
+  std::unique_ptr<ContentCatalog> catalog_;
+};

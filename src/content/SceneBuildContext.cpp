@@ -1,0 +1,49 @@
+#include "content/SceneBuildContext.h"
+
+#include "common/Log.h"
+
+void SceneBuildContext::RunAfterBuild() {
+  // A step may add further steps (a nested template); run until none is left.
+  for (std::size_t i = 0; i < afterBuild_.size(); ++i) {
+    auto step = std::move(afterBuild_[i]);
+    step();
+  }
+  afterBuild_.clear();
+}
+
+GameObject* SceneBuildContext::FindObject(std::string_view name) const {
+  for (GameObject* object : built_) {
+    if (!object->IsDestroyed() && object->name == name) return object;
+  }
+  return scene_.FindIncludingInactive(name);
+}
+
+void SceneBuildContext::WarnMissing(const std::string& owner, const std::string& name) {
+  Log::Warning(owner + ": no object named \"" + name + "\" in the scene");
+}
+
+void SceneBuildContext::ResolveObject(const SceneFields& fields, const char* key, Ref<GameObject>& target) {
+  std::string name;
+  fields.Read(key, name);
+  if (name.empty()) return;
+  AfterBuild([this, name, owner = fields.owner(), &target] {
+    GameObject* object = FindObject(name);
+    if (!object) WarnMissing(owner, name);
+    target.Reset(object);
+  });
+}
+
+void SceneBuildContext::ResolveObjects(const SceneFields& fields, const char* key,
+                                       std::vector<Ref<GameObject>>& targets) {
+  std::vector<std::string> names;
+  fields.Read(key, names);
+  if (names.empty()) return;
+  AfterBuild([this, names, owner = fields.owner(), &targets] {
+    targets.clear();
+    for (const auto& name : names) {
+      GameObject* object = FindObject(name);
+      if (!object) WarnMissing(owner, name);
+      targets.emplace_back(object);
+    }
+  });
+}

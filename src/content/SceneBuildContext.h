@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/SceneFields.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+
+// The state of one scene or template build. Components read their own values at
+// once; references to other objects are resolved after every object of the build
+// exists, because scene files may name an object before describing it.
+class SceneBuildContext final {
+ public:
+  explicit SceneBuildContext(Scene& scene) : scene_(scene) {}
+
+  Scene& scene() const { return scene_; }
+
+  // Runs once every object of the build exists, in the order of registration.
+  void AfterBuild(std::function<void()> step) { afterBuild_.push_back(std::move(step)); }
+  void RunAfterBuild();
+
+  // An object of this build by name (inactive ones too), else of the whole scene.
+  GameObject* FindObject(std::string_view name) const;
+  void NoteBuilt(GameObject& object) { built_.push_back(&object); }
+
+  // Sets `target` to the object named by the text value `key`, after the build. A
+  // name that matches nothing logs a warning and leaves the reference empty.
+  void ResolveObject(const SceneFields& fields, const char* key, Ref<GameObject>& target);
+  void ResolveObjects(const SceneFields& fields, const char* key, std::vector<Ref<GameObject>>& targets);
+  // The same for a component of type T on the named object.
+  template <class T>
+  void ResolveComponent(const SceneFields& fields, const char* key, Ref<T>& target) {
+    std::string name;
+    fields.Read(key, name);
+    if (name.empty()) return;
+    AfterBuild([this, name, owner = fields.owner(), &target] {
+      GameObject* object = FindObject(name);
+      T* component = object ? object->GetComponent<T>() : nullptr;
+      if (!component) WarnMissing(owner, name);
+      target.Reset(component);
+    });
+  }
+
+  static void WarnMissing(const std::string& owner, const std::string& name);
+
+ private:
+  Scene& scene_;
+  std::vector<GameObject*> built_;
+  std::vector<std::function<void()>> afterBuild_;
+};
