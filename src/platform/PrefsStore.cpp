@@ -1,0 +1,483 @@
+#include "platform/PrefsStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "common/Log.h"
+#include "platform/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ValueMap = std::map<std::string, PrefValue, std::less<>>;
+using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+// The value column has no declared type, so SQLite keeps each value in the
+// storage class it was bound with: an int stays INTEGER and a float's double
+// stays an 8-byte REAL, which is what makes floats read back bit for bit.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr std::array<const char*, 3> kColumns = {"key", "type", "value"};
+constexpr std::string_view kInt = "int";
+constexpr std::string_view kFloat = "float";
+constexpr std::string_view kString = "string";
+// Every file SQLite may keep beside a database; a kept-aside store takes them along.
+constexpr std::array<const char*, 3> kSideFiles = {"-wal", "-shm", "-journal"};
+// Long enough to ride out another copy of the game finishing a save, short
+// enough that a stuck one does not freeze this one.
+constexpr int kBusyTimeoutMs = 1000;
+
+std::string Quoted(const fs::path& path) { return '"' + path.string() + '"'; }
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path result = path;
+  result += suffix;
+  return result;
+}
+
+struct OpenFailure {
+  std::string reason;
+  // True when the file's contents are at fault, so moving it aside helps; false
+  // for trouble around it (locked, I/O error, out of memory) that a fresh file
+  // would not cure, where the file must be left alone.
+  bool fileIsBad = false;
+};
+
+bool IsFileFault(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+OpenFailure SqliteFailure(sqlite3* db, int rc) {
+  return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), IsFileFault(rc)};
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (text == nullptr) return {};
+  return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // A null pointer would bind SQL NULL; an empty key or value is still text.
+  return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
+                             SQLITE_STATIC, SQLITE_UTF8);
+}
+
+Statement Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  return Statement(statement, &sqlite3_finalize);
+}
+
+// Reads one row of the prefs table, or says what is wrong with it.
+std::optional<std::string> ReadRow(sqlite3_stmt* rows, ValueMap& values) {
+  if (sqlite3_column_type(rows, 0) != SQLITE_TEXT) return "a key that is not text";
+  std::string key(ColumnText(rows, 0));
+  const std::string_view type = ColumnText(rows, 1);
+  const int storage = sqlite3_column_type(rows, 2);
+  const auto wrong = [&] { return "key \"" + key + "\" holds a value that is not a valid " + std::string(type); };
+  if (type == kInt) {
+    const sqlite3_int64 value = sqlite3_column_int64(rows, 2);
+    if (storage != SQLITE_INTEGER || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max()) {
+      return wrong();
+    }
+    values.emplace(std::move(key), static_cast<int>(value));
+  } else if (type == kFloat) {
+    // SQLite stores a NaN as NULL; reading it back as NaN keeps the key's type.
+    if (storage == SQLITE_NULL) {
+      values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+    } else if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
+      values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(rows, 2)));
+    } else {
+      return wrong();
+    }
+  } else if (type == kString) {
+    if (storage != SQLITE_TEXT) return wrong();
+    values.emplace(std::move(key), std::string(ColumnText(rows, 2)));
+  } else {
+    return "key \"" + key + "\" has unknown type \"" + std::string(type) + "\"";
+  }
+  return std::nullopt;
+}
+
+// Checks an existing file without writing to it (a read-only connection cannot
+// roll back a journal or checkpoint a log), so a bad file keeps its bytes.
+std::optional<OpenFailure> ReadStore(const fs::path& path, ValueMap& values) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const Connection db(raw, &sqlite3_close_v2);
+  if (opened != SQLITE_OK) return SqliteFailure(db.get(), opened);
+
+  const Statement integrity = Prepare(db.get(), "PRAGMA integrity_check");
+  if (!integrity) return SqliteFailure(db.get(), sqlite3_errcode(db.get()));
+  int rc = sqlite3_step(integrity.get());
+  if (rc != SQLITE_ROW) return SqliteFailure(db.get(), rc);
+  if (std::string verdict(ColumnText(integrity.get(), 0)); verdict != "ok") {
+    // SQLite lists every problem it finds, several lines to a row; the first
+    // says enough, and the log wants one line.
+    constexpr std::string_view kHeader = "*** in database main ***\n";
+    if (verdict.starts_with(kHeader)) verdict.erase(0, kHeader.size());
+    return OpenFailure{"integrity check failed: " + verdict.substr(0, verdict.find('\n')), true};
+  }
+
+  const Statement schema = Prepare(
+      db.get(), "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  if (!schema) return SqliteFailure(db.get(), sqlite3_errcode(db.get()));
+  bool hasTable = false;
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    const std::string_view type = ColumnText(schema.get(), 0);
+    const std::string_view name = ColumnText(schema.get(), 1);
+    if (type != "table" || name != "prefs") {
+      return OpenFailure{"unexpected " + std::string(type) + " \"" + std::string(name) + "\"", true};
+    }
+    hasTable = true;
+  }
+  if (rc != SQLITE_DONE) return SqliteFailure(db.get(), rc);
+  if (!hasTable) return std::nullopt;  // an empty database: the store starts in it
+
+  const Statement columns = Prepare(db.get(), "PRAGMA table_info(prefs)");
+  if (!columns) return SqliteFailure(db.get(), sqlite3_errcode(db.get()));
+  std::size_t count = 0;
+  bool shapeOk = true;
+  while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+    const std::string_view name = ColumnText(columns.get(), 1);
+    const bool isKey = sqlite3_column_int(columns.get(), 5) == 1;
+    if (count >= kColumns.size() || name != kColumns[count] || isKey != (count == 0)) shapeOk = false;
+    ++count;
+  }
+  if (rc != SQLITE_DONE) return SqliteFailure(db.get(), rc);
+  if (!shapeOk || count != kColumns.size()) {
+    return OpenFailure{"table \"prefs\" does not have the columns (key PRIMARY KEY, type, value)", true};
+  }
+
+  const Statement rows = Prepare(db.get(), "SELECT key, type, value FROM prefs");
+  if (!rows) return SqliteFailure(db.get(), sqlite3_errcode(db.get()));
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    if (auto problem = ReadRow(rows.get(), values)) return OpenFailure{*problem, true};
+  }
+  if (rc != SQLITE_DONE) return SqliteFailure(db.get(), rc);
+  return std::nullopt;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ignored;
+  // symlink_status: a dangling link still occupies the name.
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// Renames without ever replacing: returns 0 or an errno value (EEXIST if taken).
+int MoveNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A filesystem without RENAME_NOREPLACE: a hard link also refuses to replace.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+// Moves a bad store and its side files to the first "<path>.corrupt-N" whose
+// names are all free, so earlier kept copies (and anything else) survive.
+std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
+  for (int n = 1; n < 100000; ++n) {
+    const fs::path kept = WithSuffix(path, ".corrupt-" + std::to_string(n));
+    bool taken = Exists(kept);
+    for (const char* side : kSideFiles) taken = taken || Exists(WithSuffix(kept, side));
+    if (taken) continue;
+    const int rc = MoveNoReplace(path, kept);
+    if (rc == EEXIST) continue;  // someone took the name since we looked
+    if (rc != 0) {
+      error = std::strerror(rc);
+      return std::nullopt;
+    }
+    for (const char* side : kSideFiles) {
+      if (!Exists(WithSuffix(path, side))) continue;
+      // Left behind, a log would be replayed into the new, empty store.
+      if (const int sideRc = MoveNoReplace(WithSuffix(path, side), WithSuffix(kept, side)); sideRc != 0) {
+        error = "moved the file to " + Quoted(kept) + " but not its " + side + " file: " + std::strerror(sideRc);
+        return std::nullopt;
+      }
+    }
+    return kept;
+  }
+  error = "no free name to keep it under";
+  return std::nullopt;
+}
+
+std::string MemoryOnlyNote() { return "keeping preferences in memory for this session"; }
+
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  // Bit comparison: 0.0f == -0.0f, yet a save must still record the sign.
+  if (const auto* fa = std::get_if<float>(&a)) {
+    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  }
+  return a == b;
+}
+
+template <typename T>
+const T* Find(const ValueMap& values, std::string_view key) {
+  const auto it = values.find(key);
+  return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+struct PrefsStore::Database {
+  Connection db{nullptr, &sqlite3_close_v2};
+  // Declared after db so they are finalized before it closes.
+  Statement begin{nullptr, &sqlite3_finalize};
+  Statement commit{nullptr, &sqlite3_finalize};
+  Statement rollback{nullptr, &sqlite3_finalize};
+  Statement upsert{nullptr, &sqlite3_finalize};
+  Statement erase{nullptr, &sqlite3_finalize};
+  Statement clear{nullptr, &sqlite3_finalize};
+
+  static std::unique_ptr<Database> Open(const fs::path& path, std::string& error);
+  // Steps a statement that returns no rows and readies it for the next use.
+  static int Run(sqlite3_stmt* statement);
+};
+
+std::unique_ptr<PrefsStore::Database> PrefsStore::Database::Open(const fs::path& path, std::string& error) {
+  auto database = std::make_unique<Database>();
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  database->db.reset(raw);
+  sqlite3* db = database->db.get();
+  if (opened != SQLITE_OK) {
+    error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(opened);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  const Statement mode = Prepare(db, "PRAGMA journal_mode=WAL");
+  if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) {
+    error = sqlite3_errmsg(db);
+    return nullptr;
+  }
+  if (const std::string_view journal = ColumnText(mode.get(), 0); journal != "wal") {
+    Log::Warning("preference store " + Quoted(path) + ": write-ahead log unavailable, using journal mode \"" +
+                 std::string(journal) + "\"");
+  }
+  // NORMAL in WAL mode: a commit survives the game crashing (only a power cut
+  // can lose the last few) and costs no fsync per save.
+  if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return nullptr;
+  }
+  // A checkpoint takes milliseconds; left automatic it would land inside some
+  // frame's Save(). Checkpoint() runs it when the game has time to spare.
+  sqlite3_wal_autocheckpoint(db, 0);
+
+  database->begin = Prepare(db, "BEGIN IMMEDIATE");
+  database->commit = Prepare(db, "COMMIT");
+  database->rollback = Prepare(db, "ROLLBACK");
+  database->upsert = Prepare(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+  database->erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
+  database->clear = Prepare(db, "DELETE FROM prefs");
+  if (!database->begin || !database->commit || !database->rollback || !database->upsert || !database->erase ||
+      !database->clear) {
+    error = sqlite3_errmsg(db);
+    return nullptr;
+  }
+  return database;
+}
+
+int PrefsStore::Database::Run(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc;
+}
+
+PrefsStore::PrefsStore(fs::path path, std::unique_ptr<Database> database, ValueMap values)
+    : path_(std::move(path)), database_(std::move(database)), values_(std::move(values)) {}
+
+PrefsStore::~PrefsStore() {
+  if (PlayerPrefs::Installed() == this) PlayerPrefs::Use(nullptr);
+  if (database_) Checkpoint();
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+  return std::unique_ptr<PrefsStore>(new PrefsStore({}, nullptr, {}));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
+  const std::string where = "preference store " + Quoted(path);
+  if (path.empty()) {
+    Log::Error("preference store: no file to keep it in; " + MemoryOnlyNote());
+    return OpenInMemory();
+  }
+
+  ValueMap values;
+  std::error_code statusError;
+  const fs::file_status status = fs::status(path, statusError);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) {
+      Log::Error(where + " is not a regular file; left it alone and " + MemoryOnlyNote());
+      return OpenInMemory();
+    }
+    if (const std::optional<OpenFailure> failure = ReadStore(path, values)) {
+      if (!failure->fileIsBad) {
+        Log::Error(where + " cannot be read (" + failure->reason + "); left it alone and " + MemoryOnlyNote());
+        return OpenInMemory();
+      }
+      const std::string problem = where + " is not a valid store (" + failure->reason + ")";
+      std::string error;
+      const std::optional<fs::path> kept = MoveAside(path, error);
+      if (!kept) {
+        Log::Error(problem + "; could not move it aside (" + error + "), " + MemoryOnlyNote());
+        return OpenInMemory();
+      }
+      auto database = Database::Open(path, error);
+      if (!database) {
+        Log::Error(problem + "; kept it as " + Quoted(*kept) + " but could not start a new store (" + error +
+                   "), " + MemoryOnlyNote());
+        return OpenInMemory();
+      }
+      Log::Error(problem + "; kept it as " + Quoted(*kept) + " and started an empty store");
+      return std::unique_ptr<PrefsStore>(new PrefsStore(path, std::move(database), {}));
+    }
+  }
+
+  std::string error;
+  auto database = Database::Open(path, error);
+  if (!database) {
+    Log::Error(where + " cannot be opened (" + error + "); " + MemoryOnlyNote());
+    return OpenInMemory();
+  }
+  return std::unique_ptr<PrefsStore>(new PrefsStore(path, std::move(database), std::move(values)));
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int PrefsStore::GetInt(std::string_view key, int fallback) const {
+  const int* value = Find<int>(values_, key);
+  return value != nullptr ? *value : fallback;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float fallback) const {
+  const float* value = Find<float>(values_, key);
+  return value != nullptr ? *value : fallback;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) const {
+  const std::string* value = Find<std::string>(values_, key);
+  return value != nullptr ? *value : std::string(fallback);
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void PrefsStore::Set(std::string_view key, PrefValue value) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+  } else if (SameValue(it->second, value)) {
+    return;  // the game may set a value every frame; unchanged, it costs the save nothing
+  } else {
+    it->second = std::move(value);
+  }
+  if (database_) dirty_.emplace(key);
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  if (database_) dirty_.emplace(key);
+}
+
+void PrefsStore::DeleteAll() {
+  values_.clear();
+  if (!database_) return;
+  dirty_.clear();
+  clearPending_ = true;
+}
+
+bool PrefsStore::Save() {
+  if (!database_ || (dirty_.empty() && !clearPending_)) return true;
+  sqlite3* db = database_->db.get();
+  const auto fail = [&] {
+    const std::string reason = sqlite3_errmsg(db);
+    if (sqlite3_get_autocommit(db) == 0) Database::Run(database_->rollback.get());
+    Log::Error("preference store " + Quoted(path_) + ": save failed (" + reason +
+               "); the changes are kept and the next save retries");
+    return false;
+  };
+
+  if (Database::Run(database_->begin.get()) != SQLITE_DONE) return fail();
+  if (clearPending_ && Database::Run(database_->clear.get()) != SQLITE_DONE) return fail();
+  for (const std::string& key : dirty_) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+      sqlite3_stmt* erase = database_->erase.get();
+      BindText(erase, 1, key);
+      if (Database::Run(erase) != SQLITE_DONE) return fail();
+      continue;
+    }
+    sqlite3_stmt* upsert = database_->upsert.get();
+    BindText(upsert, 1, key);
+    if (const auto* i = std::get_if<int>(&it->second)) {
+      BindText(upsert, 2, kInt);
+      sqlite3_bind_int(upsert, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&it->second)) {
+      BindText(upsert, 2, kFloat);
+      sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+    } else {
+      BindText(upsert, 2, kString);
+      BindText(upsert, 3, std::get<std::string>(it->second));
+    }
+    if (Database::Run(upsert) != SQLITE_DONE) return fail();
+  }
+  if (Database::Run(database_->commit.get()) != SQLITE_DONE) return fail();
+  dirty_.clear();
+  clearPending_ = false;
+  return true;
+}
+
+bool PrefsStore::Checkpoint() {
+  if (!database_) return true;
+  sqlite3* db = database_->db.get();
+  // TRUNCATE also shrinks the log file back to nothing, so it cannot grow
+  // without bound over a long session.
+  const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Log::Error("preference store " + Quoted(path_) + ": checkpoint failed (" + sqlite3_errmsg(db) + ")");
+    return false;
+  }
+  return true;
+}
+
+std::vector<PrefEntry> PrefsStore::Entries() const {
+  std::vector<PrefEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) entries.push_back({key, value});
+  return entries;
+}
