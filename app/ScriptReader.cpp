@@ -44,7 +44,11 @@ std::optional<ScriptLine> ScriptReader::Next(std::string& error) {
     ++lineNumber_;
     ScriptLine line;
     line.number = lineNumber_;
-    if (!Split(raw, line.words, error)) return line;
+    if (!Split(raw, line.words, error)) {
+      line.words.clear();
+      line.text = raw;
+      return line;
+    }
     if (line.words.empty()) continue;
     const auto first = raw.find_first_not_of(" \t");
     const auto last = raw.find_last_not_of(" \t\r");

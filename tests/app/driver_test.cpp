@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "GameSession.h"
+#include "HeadlessDriver.h"
+#include "common/Log.h"
+
+namespace {
+
+std::filesystem::path TempStore(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("sundown-driver-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&name)));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir / "prefs.sqlite";
+}
+
+struct RunResult {
+  int code;
+  std::string events;
+  std::string errors;
+};
+
+RunResult RunScript(const std::string& script, const std::string& name) {
+  Log::SetEchoToStderr(false);
+  GameOptions options;
+  options.storePath = TempStore(name);
+  GameSession session(options);
+  std::ostringstream events;
+  std::ostringstream errors;
+  std::istringstream in(script);
+  HeadlessDriver driver(session, events, errors, "test.txt");
+  const int code = driver.Run(in);
+  return {code, events.str(), errors.str()};
+}
+
+struct FailureCase {
+  const char* script;
+  int failingLine;
+  const char* messagePart;
+};
+
+class DriverFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(DriverFailureTest, StopsWithTheScriptLineAndExitCodeOne) {
+  const FailureCase c = GetParam();
+  const RunResult result = RunScript(c.script, "failure");
+  EXPECT_EQ(result.code, 1);
+  const std::string prefix = "test.txt:" + std::to_string(c.failingLine) + ": ";
+  EXPECT_EQ(result.errors.rfind(prefix, 0), 0u) << result.errors;
+  EXPECT_NE(result.errors.find(c.messagePart), std::string::npos) << result.errors;
+  EXPECT_NE(result.events.find("\"event\":\"error\",\"line\":" + std::to_string(c.failingLine)), std::string::npos)
+      << result.events;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DriverFailureTest,
+    ::testing::Values(FailureCase{"wait 0.1\nfly away\n", 2, "unknown command fly"},
+                      FailureCase{"# comment\n\nexpect value scene.index == 3\n", 3, "it is 0"},
+                      FailureCase{"until value game.time > 5 0.5\n", 1, "timed out"},
+                      FailureCase{"press Gas\n", 1, "no control named Gas in scene StartScene"},
+                      FailureCase{"print value car.x\n", 1, "no value named car.x"},
+                      FailureCase{"scene Map9\n", 1, "no scene Map9"},
+                      FailureCase{"expect text LoadingLabel Ready\n", 1, "it reads \"Loading…\""},
+                      FailureCase{"set pref int Money lots\n", 1, "not an int"},
+                      FailureCase{"expect pref Money 5\n", 1, "it is absent"},
+                      FailureCase{"print text \"unclosed\n", 1, "not closed"},
+                      FailureCase{"autopilot on\n", 1, "no car to drive"}));
+
+TEST(DriverTest, QuitEndsTheScriptEarly) {
+  const RunResult result = RunScript("quit\nfly away\n", "quit");
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.errors, "");
+}
+
+// The real executable, twice: the output must be the same byte for byte.
+std::string RunBinary(const std::filesystem::path& store, int& code) {
+  std::filesystem::remove(store);
+  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --script " +
+                              SUNDOWN_TEST_SCRIPTS_DIR "/foundation.txt --store " + store.string() + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
+  code = WEXITSTATUS(pclose(pipe));
+  return output;
+}
+
+TEST(DriverTest, FoundationScriptPassesAndRepeatsByteForByte) {
+  const auto store = TempStore("binary");
+  int firstCode = -1;
+  int secondCode = -1;
+  const std::string first = RunBinary(store, firstCode);
+  const std::string second = RunBinary(store, secondCode);
+  EXPECT_EQ(firstCode, 0) << first;
+  EXPECT_EQ(secondCode, 0);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first.find("{\"t\":0.067,\"event\":\"scene\",\"name\":\"Menu\",\"index\":1}"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"what\":\"prefs\",\"value\":{\"Boost\":0.05,\"Money\":250}"), std::string::npos) << first;
+}
+
+}  // namespace
