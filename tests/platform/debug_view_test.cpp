@@ -309,10 +309,10 @@ TEST_F(DebugView, MissingFontWarnsOnceAndDrawsNoText) {
   ASSERT_TRUE(SaveDebugScreenshot(anonymous, withoutNames, options, &error)) << error;
   EXPECT_NE(Decode(withNames), nullptr);
   EXPECT_EQ(ReadBytes(withNames), ReadBytes(withoutNames));
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("no-such-font.ttf"), std::string::npos) << warnings[0];
   fs::remove(withNames);
   fs::remove(withoutNames);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("no-such-font.ttf"), std::string::npos) << warnings[0];
 }
 
 TEST(DebugViewFonts, FindsLatinAndJapaneseFonts) {
