@@ -6,6 +6,7 @@
 
 #include "GameSession.h"
 #include "common/Log.h"
+#include "platform/DebugView.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameEvents.h"
 #include "platform/Prefs.h"
@@ -465,5 +466,8 @@ HeadlessDriver::Outcome HeadlessDriver::ExpectCommand(const std::vector<std::str
 
 HeadlessDriver::Outcome HeadlessDriver::ScreenshotCommand(const std::vector<std::string>& words) {
   if (words.size() != 2) return Failure{Usage("screenshot")};
-  return Failure{"screenshot: not available yet"};
+  std::string error;
+  if (!SaveDebugScreenshot(SceneManager::GetActiveScene(), words[1], &error)) return Failure{"screenshot: " + error};
+  events_.Write("screenshot", {{"file", words[1]}});
+  return std::nullopt;
 }
