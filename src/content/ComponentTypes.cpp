@@ -1,9 +1,14 @@
 #include "content/ComponentRegistry.h"
 
 #include "common/Log.h"
+#include "platform/Animation.h"
+#include "platform/AudioSource.h"
+#include "platform/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -41,10 +46,61 @@ void BindCalls(const SceneFields& fields, const char* key, SceneBuildContext& co
   }
 }
 
+void ReadColor(const SceneFields& fields, const char* key, Color& color) {
+  std::vector<float> channels;
+  fields.Read(key, channels);
+  if (channels.empty()) return;
+  if (channels.size() != 3 && channels.size() != 4) {
+    fields.Warn(key, "[r, g, b] or [r, g, b, a]");
+    return;
+  }
+  color = {channels[0], channels[1], channels[2], channels.size() == 4 ? channels[3] : 1.0f};
+}
+
 void MakeText(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
   Text& text = object.AddComponent<Text>();
   fields.Read("text", text.text);
   fields.Read("fontSize", text.fontSize);
+  ReadColor(fields, "color", text.color);
+}
+
+void MakeImage(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+  Image& image = object.AddComponent<Image>();
+  fields.Read("sprite", image.sprite);
+  ReadColor(fields, "color", image.color);
+  fields.Read("fillAmount", image.fillAmount);
+}
+
+void MakeSlider(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+  Slider& slider = object.AddComponent<Slider>();
+  fields.Read("minValue", slider.minValue);
+  fields.Read("maxValue", slider.maxValue);
+  float value = slider.minValue;
+  fields.Read("value", value);
+  slider.SetValue(value);
+}
+
+void MakeAnimation(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+  fields.Read("clips", object.AddComponent<Animation>().clips);
+}
+
+void MakeAudioSource(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+  AudioSource& source = object.AddComponent<AudioSource>();
+  fields.Read("clip", source.clip);
+  fields.Read("volume", source.volume);
+  fields.Read("pitch", source.pitch);
+  fields.Read("loop", source.loop);
+  fields.Read("playOnAwake", source.playOnAwake);
+}
+
+void MakeParticleSystem(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+  ParticleSystem& particles = object.AddComponent<ParticleSystem>();
+  fields.Read("emissionEnabled", particles.emissionEnabled);
+  fields.Read("rateOverTime", particles.rateOverTime);
+  fields.Read("burstCount", particles.burstCount);
+  fields.Read("shapeEnabled", particles.shapeEnabled);
+  fields.Read("shapeAngle", particles.shapeAngle);
+  fields.Read("playOnAwake", particles.playOnAwake);
 }
 
 void MakeButton(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
@@ -71,6 +127,11 @@ void MakeScrollView(GameObject& object, const SceneFields& fields, SceneBuildCon
 
 void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register("Text", MakeText);
+  registry.Register("Image", MakeImage);
+  registry.Register("Slider", MakeSlider);
+  registry.Register("Animation", MakeAnimation);
+  registry.Register("AudioSource", MakeAudioSource);
+  registry.Register("ParticleSystem", MakeParticleSystem);
   registry.Register("Button", MakeButton);
   registry.Register("InputField", MakeInputField);
   registry.Register("ScrollView", MakeScrollView);
