@@ -1,0 +1,48 @@
+#include "menu/Localization.h"
+
+#include <string>
+#include <vector>
+
+#include "common/Log.h"
+#include "platform/LocalizationService.h"
+#include "platform/PlayerPrefs.h"
+
+Instance<Localization> Localization::instance;
+int Localization::currentLanguage = 0;
+
+int Localization::LanguageIndexFor(SystemLanguage language) {
+  switch (language) {
+    case SystemLanguage::Russian:
+    case SystemLanguage::Ukrainian:
+    case SystemLanguage::Belarusian: return 7;
+    case SystemLanguage::English: return 0;
+    case SystemLanguage::French: return 1;
+    case SystemLanguage::German: return 2;
+    case SystemLanguage::Italian: return 3;
+    case SystemLanguage::Japanese: return 4;
+    case SystemLanguage::Polish: return 5;
+    case SystemLanguage::Portuguese: return 6;
+    case SystemLanguage::Spanish: return 8;
+    default: return 0;
+  }
+}
+
+void Localization::Awake() {
+  if (!instance.Publish(this)) return;
+  if (PlayerPrefs::HasKey("Language")) return;
+  currentLanguage = LanguageIndexFor(GetSystemLanguage());
+}
+
+void Localization::Start() { StartSequence(SetLanguage()); }
+
+Sequence Localization::SetLanguage() {
+  LocalizationService& service = LocalizationService::Get();
+  co_await WaitFor(service.Initialization());
+  const std::vector<std::string>& locales = service.AvailableLocales();
+  if (currentLanguage < 0 || currentLanguage >= static_cast<int>(locales.size())) {
+    Log::Warning("language index " + std::to_string(currentLanguage) + " has no locale among " +
+                 std::to_string(locales.size()));
+    co_return;
+  }
+  service.SelectLocale(locales[static_cast<std::size_t>(currentLanguage)]);
+}

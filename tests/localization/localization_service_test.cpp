@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "localization/LogLines.h"
+#include "localization/StringsFolder.h"
+#include "platform/DataPaths.h"
+#include "platform/LocalizationService.h"
+#include "support/LoopFixture.h"
+
+namespace {
+
+class LocalizationServiceTest : public LoopFixture {
+ protected:
+  void SetUp() override {
+    LoopFixture::SetUp();
+    LocalizationService::Get().Reset();
+  }
+  void TearDown() override {
+    LoopFixture::TearDown();
+    LocalizationService::Get().Reset();
+  }
+
+  LocalizationService& service() { return LocalizationService::Get(); }
+  LogLines log;
+};
+
+TEST_F(LocalizationServiceTest, ShippedLocalesAreTheNineLanguagesInIndexOrder) {
+  const std::vector<std::string> expected{"en", "fr", "de", "it", "ja", "pl", "pt", "ru", "es"};
+  EXPECT_EQ(service().AvailableLocales(), expected);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+}
+
+TEST_F(LocalizationServiceTest, ShippedTablesTranslateEveryEnglishKey) {
+  std::ifstream in(DataDirectory() / "strings" / "en.json");
+  const auto english = nlohmann::json::parse(in);
+  ASSERT_TRUE(english.contains("menu.placeholder"));
+  for (const std::string& code : service().AvailableLocales()) {
+    SCOPED_TRACE(code);
+    service().SelectLocale(code);
+    for (const auto& [key, text] : english.items()) {
+      EXPECT_FALSE(service().GetText(key).empty()) << key;
+    }
+    if (code != "en") {
+      EXPECT_NE(service().GetText("menu.placeholder"), english["menu.placeholder"].get<std::string>());
+    }
+  }
+  // A key missing from a table would have been reported.
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+}
+
+TEST_F(LocalizationServiceTest, MissingTextFallsBackToEnglishThenToTheKey) {
+  StringsFolder strings;
+  strings.WriteComplete();
+  service().Reset(strings.path());
+
+  EXPECT_EQ(service().GetText("greeting"), "Hello");  // English while nothing is selected
+  service().SelectLocale("fr");
+  EXPECT_EQ(service().GetText("greeting"), "Bonjour");
+  EXPECT_EQ(service().GetText("farewell"), "Goodbye");
+  EXPECT_EQ(service().GetText("farewell"), "Goodbye");
+  EXPECT_EQ(service().GetText("race.unknown"), "race.unknown");
+
+  // Each gap is reported once, not at every lookup.
+  const auto warnings = log.At(Log::Level::Warning);
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_NE(warnings[0].find("\"farewell\""), std::string::npos) << warnings[0];
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* content;  // nullptr: no file
+};
+
+TEST_F(LocalizationServiceTest, BrokenTableLogsOneErrorNamingTheFileAndShowsEnglish) {
+  const BrokenCase cases[] = {
+      {"missing", nullptr},
+      {"not JSON", R"({"greeting": "Bonj)"},
+      {"not an object", R"(["Bonjour"])"},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    LogLines caseLog;
+    StringsFolder strings;
+    strings.WriteComplete();
+    if (testCase.content) {
+      strings.Write("fr.json", testCase.content);
+    } else {
+      strings.Remove("fr.json");
+    }
+    service().Reset(strings.path());
+    service().SelectLocale("fr");
+    EXPECT_EQ(service().GetText("greeting"), "Hello");
+    EXPECT_EQ(service().GetText("greeting"), "Hello");
+
+    const auto errors = caseLog.At(Log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find((strings.path() / "fr.json").string()), std::string::npos) << errors[0];
+    EXPECT_TRUE(caseLog.At(Log::Level::Warning).empty());  // the file's error says it all
+  }
+}
+
+TEST_F(LocalizationServiceTest, EntriesThatAreNotTextAreReportedOnceAndTheRestIsRead) {
+  StringsFolder strings;
+  strings.WriteComplete();
+  strings.Write("ja.json", R"({"greeting": "こんにちは", "farewell": 3, "count": [1]})");
+  service().Reset(strings.path());
+  service().SelectLocale("ja");
+  EXPECT_EQ(service().GetText("greeting"), "こんにちは");
+  EXPECT_EQ(service().GetText("farewell"), "Goodbye");
+
+  const auto errors = log.At(Log::Level::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("ja.json"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("2 entries"), std::string::npos) << errors[0];
+}
+
+TEST_F(LocalizationServiceTest, UnusableLocaleListFallsBackToTheNineShippedCodes) {
+  for (const char* content : {R"(["en", "fr"])", R"(["en","fr","de","it","ja","pl","pt","ru","ru"])", "{"}) {
+    SCOPED_TRACE(content);
+    LogLines caseLog;
+    StringsFolder strings;
+    strings.WriteComplete();
+    strings.Write("locales.json", content);
+    service().Reset(strings.path());
+    EXPECT_EQ(service().AvailableLocales(),
+              (std::vector<std::string>{"en", "fr", "de", "it", "ja", "pl", "pt", "ru", "es"}));
+    const auto errors = caseLog.At(Log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("locales.json"), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(LocalizationServiceTest, InitializationCompletesInTheNextFrame) {
+  RunFrames(3);
+  const AsyncOperationPtr operation = service().Initialization();
+  EXPECT_EQ(service().Initialization(), operation);
+  EXPECT_FALSE(operation->IsDone());
+  RunFrames(1);
+  EXPECT_TRUE(operation->IsDone());
+  EXPECT_TRUE(service().IsInitialized());
+}
+
+TEST_F(LocalizationServiceTest, ResetDropsAPendingInitialization) {
+  const AsyncOperationPtr stale = service().Initialization();
+  service().Reset();
+  const AsyncOperationPtr fresh = service().Initialization();
+  EXPECT_NE(fresh, stale);
+  RunFrames(1);
+  EXPECT_TRUE(fresh->IsDone());
+  EXPECT_FALSE(stale->IsDone());
+}
+
+TEST_F(LocalizationServiceTest, ListenersHearEachRealChangeOnly) {
+  StringsFolder strings;
+  strings.WriteComplete();
+  service().Reset(strings.path());
+  std::vector<std::string> heard;
+  const int first = service().AddLocaleListener([&] { heard.push_back("first:" + service().SelectedLocale()); });
+  service().AddLocaleListener([&] {
+    heard.push_back("second:" + service().SelectedLocale());
+    service().RemoveLocaleListener(first);  // takes effect from the next change
+  });
+
+  service().SelectLocale("ja");
+  service().SelectLocale("ja");
+  service().SelectLocale("klingon");
+  service().SelectLocale("fr");
+
+  EXPECT_EQ(heard, (std::vector<std::string>{"first:ja", "second:ja", "second:fr"}));
+  EXPECT_EQ(service().SelectedLocale(), "fr");
+  EXPECT_EQ(log.At(Log::Level::Warning).size(), 1u);  // the unknown code
+}
+
+}  // namespace
