@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "achievements/AchievClass.h"
+#include "persistence/RecordSizes.h"
+#include "platform/Component.h"
+
+// The scene's achievements: the definitions from scene data and the in-memory
+// list of parts earned, which SaveLoadManager::LoadAchievs fills.
+class Achievements final : public Component {
+ public:
+  Achievements();
+  ~Achievements() override;
+
+  // Index = achievement id. A fixed array, so the list's pointers into it stay
+  // valid for the component's life.
+  std::array<AchievClass, RecordSizes::kAchievements> achievements;
+  // Entry i belongs to achievement id i: (its definition in `achievements`,
+  // number of parts earned).
+  std::vector<std::pair<const AchievClass*, int>> achievs;
+};
