@@ -1,5 +1,6 @@
 #include "DriverValues.h"
 
+#include "menu/Localization.h"
 #include "platform/FrameLoop.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -23,6 +24,9 @@ DriverValues DriverValues::Standard() {
   values.Add("scene.index", [](std::string&) { return static_cast<double>(SceneManager::ActiveBuildIndex()); });
   values.Add("scene.objects", [](std::string&) {
     return static_cast<double>(SceneManager::GetActiveScene().Objects().size());
+  });
+  values.Add("localization.currentLanguage", [](std::string&) {
+    return static_cast<double>(Localization::currentLanguage);
   });
   return values;
 }

@@ -3,8 +3,10 @@
 #include "content/ContentCatalog.h"
 #include "platform/DataPaths.h"
 #include "platform/FrameLoop.h"
+#include "platform/LocalizationService.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/SystemLanguage.h"
 #include "platform/Time.h"
 
 GameSession::GameSession(const GameOptions& options) {
@@ -12,6 +14,7 @@ GameSession::GameSession(const GameOptions& options) {
   store_ = PrefsStore::Open(storePath);
   PlayerPrefs::Use(store_.get());
   Random::Seed(options.seed);
+  SetSystemLanguageOverride(options.language);
 
   const auto data = options.dataDirectory.empty() ? DataDirectory() : options.dataDirectory;
   catalog_ = std::make_unique<ContentCatalog>(data);
@@ -21,6 +24,7 @@ GameSession::GameSession(const GameOptions& options) {
   FrameLoop& loop = FrameLoop::Get();
   loop.Reset();
   loop.SetCatalog(catalog_.get());
+  LocalizationService::Get().Reset(data / "strings");
   // The store's checkpoint takes milliseconds: it belongs between scenes.
   loop.AddSceneChangeHook([] { PlayerPrefs::Checkpoint(); });
 }
@@ -30,6 +34,7 @@ GameSession::~GameSession() {
   FrameLoop::Get().SetCatalog(nullptr);
   Scene::SetTemplateBuilder(nullptr);
   PlayerPrefs::Use(nullptr);
+  ClearSystemLanguageOverride();
 }
 
 void GameSession::Boot() { FrameLoop::Get().LoadScene(0); }

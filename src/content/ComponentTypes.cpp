@@ -1,12 +1,17 @@
 #include "content/ComponentRegistry.h"
 
 #include "common/Log.h"
+#include "menu/Localization.h"
+#include "achievements/Achievements.h"
+#include "garage/Upgrade.h"
+#include "persistence/SaveLoadManager.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
 #include "platform/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LocalizeText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -123,6 +128,10 @@ void MakeScrollView(GameObject& object, const SceneFields& fields, SceneBuildCon
   fields.Read("vertical", view.vertical);
 }
 
+void MakeLocalizeText(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+  fields.Read("key", object.AddComponent<LocalizeText>().key);
+}
+
 }  // namespace
 
 void RegisterGameComponents(ComponentRegistry& registry) {
@@ -135,4 +144,13 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register("Button", MakeButton);
   registry.Register("InputField", MakeInputField);
   registry.Register("ScrollView", MakeScrollView);
+  registry.Register("LocalizeText", MakeLocalizeText);
+  registry.Register("Localization", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
+    object.AddComponent<Localization>();
+  });
+  registry.Register("SaveLoadManager", [](GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+    SaveLoadManager& manager = object.AddComponent<SaveLoadManager>();
+    context.ResolveComponent(fields, "upgrade", manager.upgrade);
+    context.ResolveComponent(fields, "achCollection", manager.achCollection);
+  });
 }

@@ -27,10 +27,11 @@ struct RunResult {
   std::string errors;
 };
 
-RunResult RunScript(const std::string& script, const std::string& name) {
+RunResult RunScript(const std::string& script, const std::string& name, const std::string& language = "en") {
   Log::SetEchoToStderr(false);
   GameOptions options;
   options.storePath = TempStore(name);
+  options.language = language;
   GameSession session(options);
   std::ostringstream events;
   std::ostringstream errors;
@@ -79,10 +80,18 @@ TEST(DriverTest, QuitEndsTheScriptEarly) {
   EXPECT_EQ(result.errors, "");
 }
 
+TEST(DriverTest, LanguageOptionChoosesTheTexts) {
+  const RunResult result = RunScript(
+      "scene Menu\nwait 0.1\nexpect value localization.currentLanguage == 7\n"
+      "expect text MenuPlaceholder \"Скоро здесь откроется меню.\"\n",
+      "language", "uk_UA.UTF-8");
+  EXPECT_EQ(result.code, 0) << result.errors;
+}
+
 // The real executable, twice: the output must be the same byte for byte.
 std::string RunBinary(const std::filesystem::path& store, int& code) {
   std::filesystem::remove(store);
-  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --script " +
+  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --lang en --script " +
                               SUNDOWN_TEST_SCRIPTS_DIR "/foundation.txt --store " + store.string() + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
