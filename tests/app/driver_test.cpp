@@ -9,17 +9,9 @@
 #include "GameSession.h"
 #include "HeadlessDriver.h"
 #include "common/Log.h"
+#include "support/TempDir.h"
 
 namespace {
-
-std::filesystem::path TempStore(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("sundown-driver-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&name)));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir / "prefs.sqlite";
-}
 
 struct RunResult {
   int code;
@@ -30,7 +22,8 @@ struct RunResult {
 RunResult RunScript(const std::string& script, const std::string& name, const std::string& language = "en") {
   Log::SetEchoToStderr(false);
   GameOptions options;
-  options.storePath = TempStore(name);
+  const TempDir dir("sundown-driver-" + name);
+  options.storePath = dir.path() / "prefs.sqlite";
   options.language = language;
   GameSession session(options);
   std::ostringstream events;
@@ -102,7 +95,8 @@ std::string RunBinary(const std::filesystem::path& store, int& code) {
 }
 
 TEST(DriverTest, FoundationScriptPassesAndRepeatsByteForByte) {
-  const auto store = TempStore("binary");
+  const TempDir dir("sundown-driver-binary");
+  const auto store = dir.path() / "prefs.sqlite";
   int firstCode = -1;
   int secondCode = -1;
   const std::string first = RunBinary(store, firstCode);

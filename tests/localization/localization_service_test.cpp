@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "localization/LogLines.h"
+#include "support/LogLines.h"
 #include "localization/StringsFolder.h"
 #include "platform/DataPaths.h"
 #include "platform/LocalizationService.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "localization/LocaleEnvironment.h"
-#include "localization/LogLines.h"
+#include "support/LogLines.h"
 #include "menu/Localization.h"
 #include "platform/LocalizationService.h"
 #include "platform/PlayerPrefs.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "localization/LogLines.h"
+#include "support/LogLines.h"
 #include "localization/StringsFolder.h"
 #include "platform/LocalizationService.h"
 #include "platform/ui/LocalizeText.h"

@@ -8,7 +8,7 @@
 
 #include "content/LocalizedTextJson.h"
 #include "content/SceneFields.h"
-#include "localization/LogLines.h"
+#include "support/LogLines.h"
 
 namespace {
 

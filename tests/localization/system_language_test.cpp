@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "localization/LocaleEnvironment.h"
-#include "localization/LogLines.h"
+#include "support/LogLines.h"
 #include "platform/SystemLanguage.h"
 
 namespace {

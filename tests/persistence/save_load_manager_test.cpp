@@ -16,6 +16,7 @@
 #include "platform/Json.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
+#include "support/LogLines.h"
 
 namespace {
 
@@ -46,34 +47,19 @@ class PersistenceScene final {
   Scene scene_;
 };
 
-struct LogLine {
-  Log::Level level;
-  std::string text;
-};
-
 class SaveLoadManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::DeleteAll();
     SaveLoadManager::nextStage = false;
-    Log::SetEchoToStderr(false);
-    Log::SetListener([this](Log::Level level, std::string_view line) { lines.push_back({level, std::string(line)}); });
   }
   void TearDown() override {
-    Log::SetListener({});
-    Log::SetEchoToStderr(true);
     PlayerPrefs::DeleteAll();
   }
 
-  std::vector<std::string> Lines(Log::Level level) const {
-    std::vector<std::string> found;
-    for (const LogLine& line : lines) {
-      if (line.level == level) found.push_back(line.text);
-    }
-    return found;
-  }
+  std::vector<std::string> Lines(Log::Level level) const { return log.At(level); }
 
-  std::vector<LogLine> lines;
+  LogLines log;
 };
 
 std::vector<bool> Road(int unlockedUpTo) {
@@ -144,7 +130,7 @@ TEST_F(SaveLoadManagerTest, AnEmptyStoreLoadsTheFirstStartState) {
   EXPECT_FALSE(PlayerPrefs::HasKey("Data"));
   EXPECT_FALSE(PlayerPrefs::HasKey("DataStage"));
   EXPECT_FALSE(PlayerPrefs::HasKey("DataAchievs"));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(SaveLoadManagerTest, OnePurchaseForCar3StoresTenEntriesPerArray) {
@@ -344,7 +330,7 @@ TEST_F(SaveLoadManagerTest, ArraysOfAnotherLengthKeepWhatExistsWithOneWarning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + " = " + c.text);
     PlayerPrefs::DeleteAll();
-    lines.clear();
+    log.lines.clear();
     PlayerPrefs::SetString(c.key, c.text);
     PersistenceScene scene;
     c.check(scene);
@@ -369,7 +355,7 @@ TEST_F(SaveLoadManagerTest, ACorruptRecordCountsAsAbsentWithOneErrorLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + " = " + c.text.value_or("(an int)"));
     PlayerPrefs::DeleteAll();
-    lines.clear();
+    log.lines.clear();
     if (c.text) {
       PlayerPrefs::SetString(c.key, *c.text);
     } else {
@@ -415,7 +401,7 @@ TEST_F(SaveLoadManagerTest, AnIndexOutsideTheRecordSavesNothing) {
   for (const auto& [key, save] : cases) {
     SCOPED_TRACE(key);
     PlayerPrefs::DeleteAll();
-    lines.clear();
+    log.lines.clear();
     PersistenceScene scene;
     save(*scene.manager);
     EXPECT_FALSE(PlayerPrefs::HasKey(key));

@@ -14,30 +14,12 @@
 #include <vector>
 
 #include "common/Log.h"
+#include "support/TempDir.h"
 #include "platform/PrefsStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir final {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "sundown-prefs-kill-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 constexpr int kKeys = 5;
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/Log.h"
+#include "support/TempDir.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/PrefsStore.h"
 #include "platform/StorePath.h"
@@ -24,26 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Each test gets its own folder, so the cases can run side by side under ctest -j.
-class TempDir final {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "sundown-prefs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
   fs::path result = path;
