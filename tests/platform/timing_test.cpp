@@ -150,13 +150,15 @@ TEST_F(TimingTest, SequenceDiesWithItsObject) {
   Timed& timed = MakeTimed();
   bool destroyed = false;
   int steps = 0;
+  int ticks = 0;  // the component itself is freed at the end of the frame
+  timed.RegisterMethod("Tick", [&ticks] { ++ticks; });
   timed.StartSequence(GuardedWait(&destroyed, &steps));
   timed.Invoke("Tick", 0.5f);
   scene().Destroy(&timed.gameObject());
   EXPECT_TRUE(destroyed);
   RunFrames(120);
   EXPECT_EQ(steps, 1);
-  EXPECT_EQ(timed.ticks, 0);
+  EXPECT_EQ(ticks, 0);
 }
 
 TEST_F(TimingTest, InactiveObjectMakesNoProgressAndResumesWhereItStood) {
