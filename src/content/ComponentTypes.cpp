@@ -1,4 +1,5 @@
 #include "content/ComponentRegistry.h"
+#include "content/PhysicsComponentTypes.h"
 
 #include "common/Log.h"
 #include "menu/Localization.h"
@@ -153,4 +154,5 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     context.ResolveComponent(fields, "upgrade", manager.upgrade);
     context.ResolveComponent(fields, "achCollection", manager.achCollection);
   });
+  RegisterPhysicsComponents(registry);
 }
