@@ -7,14 +7,14 @@
 
 namespace {
 
-// Calls a function in every FixedUpdate of its object, counting the steps.
+// Calls a function with its object's body in every FixedUpdate, counting the steps.
 class EachStep final : public Component {
  public:
-  explicit EachStep(std::function<void(int step)> action) : action_(std::move(action)) {}
-  void FixedUpdate() override { action_(step_++); }
+  explicit EachStep(std::function<void(Rigidbody2D&, int step)> action) : action_(std::move(action)) {}
+  void FixedUpdate() override { action_(*gameObject().GetComponent<Rigidbody2D>(), step_++); }
 
  private:
-  std::function<void(int)> action_;
+  std::function<void(Rigidbody2D&, int)> action_;
   int step_ = 0;
 };
 
@@ -72,8 +72,8 @@ TEST_F(PhysicsRigidbodyTest, ForcesLastOneStepAndImpulsesActAtOnce) {
       body = &Body(crate, 2.0f);
       body->SetGravityScale(0.0f);
       Box(crate, {1.0f, 1.0f});
-      crate.AddComponent<EachStep>([&body, c](int step) {
-        if (step < c.pushSteps) body->AddForce({10.0f, 0.0f}, c.mode);
+      crate.AddComponent<EachStep>([c](Rigidbody2D& pushed, int step) {
+        if (step < c.pushSteps) pushed.AddForce({10.0f, 0.0f}, c.mode);
       });
     });
     RunSeconds(1.0f);
