@@ -1,6 +1,15 @@
 #include "DriverValues.h"
 
+#include "EventWriter.h"
+
 #include "menu/Localization.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/WheelJoint2D.h"
+#include "race/GameManager.h"
+#include "vehicle/CarController.h"
+#include "world/BarrelDestroy.h"
+#include "world/DestroyObj.h"
+#include "world/Ragdoll.h"
 #include "platform/FrameLoop.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -28,5 +37,57 @@ DriverValues DriverValues::Standard() {
   values.Add("localization.currentLanguage", [](std::string&) {
     return static_cast<double>(Localization::currentLanguage);
   });
+
+  // The driven car and the race manager of a map scene.
+  auto car = [](std::string& why) -> CarController* {
+    CarController* found = CarController::instance.get();
+    if (!found) why = "there is no car in scene " + SceneManager::ActiveSceneName();
+    return found;
+  };
+  auto carValue = [&values, car](std::string name, std::function<double(CarController&)> read) {
+    values.Add(std::move(name), [car, read](std::string& why) -> std::optional<double> {
+      CarController* found = car(why);
+      if (!found) return std::nullopt;
+      return read(*found);
+    });
+  };
+  auto tidy = [](float value) { return EventWriter::Tidy(value); };
+  carValue("car.x", [tidy](CarController& c) { return tidy(c.transform().position().x); });
+  carValue("car.y", [tidy](CarController& c) { return tidy(c.transform().position().y); });
+  carValue("car.vx", [tidy](CarController& c) { return tidy(c.BodyVelocity().x); });
+  carValue("car.vy", [tidy](CarController& c) { return tidy(c.BodyVelocity().y); });
+  carValue("car.angle", [tidy](CarController& c) { return tidy(c.angleCar); });
+  carValue("car.fuel", [tidy](CarController& c) { return tidy(c.fuel); });
+  carValue("car.boost", [tidy](CarController& c) { return tidy(c.boost); });
+  carValue("car.maxSpeedT", [tidy](CarController& c) { return tidy(c.maxSpeedT); });
+  carValue("car.maxSpeed", [tidy](CarController& c) { return tidy(c.maxSpeed); });
+  carValue("car.frontMotor", [tidy](CarController& c) { return tidy(c.frontWheel.motorSpeed); });
+  carValue("car.backMotor", [tidy](CarController& c) { return tidy(c.backWheel.motorSpeed); });
+  carValue("car.boostActive", [](CarController& c) { return c.boostActive ? 1.0 : 0.0; });
+  carValue("car.noFuel", [](CarController& c) { return c.noFuel ? 1.0 : 0.0; });
+  carValue("car.isFinish", [](CarController& c) { return c.isFinish ? 1.0 : 0.0; });
+  carValue("car.speedNeedle", [tidy](CarController& c) { return tidy(c.angleSpeed); });
+
+  auto raceValue = [&values](std::string name, std::function<double(GameManager&)> read) {
+    values.Add(std::move(name), [read](std::string& why) -> std::optional<double> {
+      GameManager* race = GameManager::instance.get();
+      if (!race) {
+        why = "there is no race in scene " + SceneManager::ActiveSceneName();
+        return std::nullopt;
+      }
+      return read(*race);
+    });
+  };
+  raceValue("race.remainingTime", [tidy](GameManager& g) { return tidy(g.remainingTime); });
+  raceValue("race.countLife", [](GameManager& g) { return static_cast<double>(g.countLife); });
+  raceValue("race.racingTime", [tidy](GameManager& g) { return tidy(g.racingTime); });
+  raceValue("race.isRace", [](GameManager& g) { return g.isRace ? 1.0 : 0.0; });
+  raceValue("race.isSunHasSet", [](GameManager& g) { return g.isSunHasSet ? 1.0 : 0.0; });
+  raceValue("race.isPause", [](GameManager& g) { return g.isPause ? 1.0 : 0.0; });
+  raceValue("race.curMap", [](GameManager& g) { return static_cast<double>(g.curMap); });
+  raceValue("race.curStage", [](GameManager& g) { return static_cast<double>(g.curStage); });
+  raceValue("race.kills", [](GameManager&) { return static_cast<double>(Ragdoll::raceKillCount); });
+  raceValue("race.boxes", [](GameManager&) { return static_cast<double>(DestroyObj::countBox); });
+  raceValue("race.barrels", [](GameManager&) { return static_cast<double>(BarrelDestroy::countBarrel); });
   return values;
 }

@@ -1,5 +1,6 @@
 #include "content/ComponentRegistry.h"
 #include "content/PhysicsComponentTypes.h"
+#include "content/RaceComponentTypes.h"
 
 #include "common/Log.h"
 #include "menu/Localization.h"
@@ -8,8 +9,11 @@
 #include "persistence/SaveLoadManager.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/ParticleSystem.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LocalizeText.h"
@@ -146,6 +150,19 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register("InputField", MakeInputField);
   registry.Register("ScrollView", MakeScrollView);
   registry.Register("LocalizeText", MakeLocalizeText);
+  registry.Register("Canvas", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
+    object.AddComponent<Canvas>();
+  });
+  registry.Register("SpriteRenderer", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+    SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
+    fields.Read("sprite", renderer.sprite);
+    fields.Read("size", renderer.size);
+    ReadColor(fields, "color", renderer.color);
+    fields.Read("sortingOrder", renderer.sortingOrder);
+  });
+  registry.Register("Camera", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+    fields.Read("orthographicSize", object.AddComponent<Camera>().orthographicSize);
+  });
   registry.Register("Localization", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
     object.AddComponent<Localization>();
   });
@@ -154,5 +171,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     context.ResolveComponent(fields, "upgrade", manager.upgrade);
     context.ResolveComponent(fields, "achCollection", manager.achCollection);
   });
+  RegisterRaceComponents(registry);
   RegisterPhysicsComponents(registry);
 }

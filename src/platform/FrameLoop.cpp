@@ -33,6 +33,7 @@ void FrameLoop::Reset() {
   pendingOperation_.reset();
   sceneChangeHooks_.clear();
   frameHooks_.clear();
+  quitRequested_ = false;
 }
 
 void FrameLoop::RunFrame(float unscaledSeconds) {

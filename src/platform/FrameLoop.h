@@ -50,6 +50,10 @@ class FrameLoop final {
   // work on the main thread (HTTP replies, the localization start-up) poll here.
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
+  // The game asked to end (the exit button). The window or the driver stops the loop.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
   // Back to an empty scene with no pending change and no hooks (a new session, tests).
   void Reset();
 
@@ -62,6 +66,7 @@ class FrameLoop final {
   double stepAccumulator_ = 0.0;
   int pendingIndex_ = -1;
   int sceneLoadCount_ = 0;
+  bool quitRequested_ = false;
   AsyncOperationPtr pendingOperation_;
   std::vector<std::function<void()>> sceneChangeHooks_;
   std::vector<std::function<void()>> frameHooks_;

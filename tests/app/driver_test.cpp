@@ -35,6 +35,7 @@ RunResult RunScript(const std::string& script, const std::string& name, const st
 }
 
 struct FailureCase {
+  const char* name;
   const char* script;
   int failingLine;
   const char* messagePart;
@@ -55,17 +56,19 @@ TEST_P(DriverFailureTest, StopsWithTheScriptLineAndExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DriverFailureTest,
-    ::testing::Values(FailureCase{"wait 0.1\nfly away\n", 2, "unknown command fly"},
-                      FailureCase{"# comment\n\nexpect value scene.index == 3\n", 3, "it is 0"},
-                      FailureCase{"until value game.time > 5 0.5\n", 1, "timed out"},
-                      FailureCase{"press Gas\n", 1, "no control named Gas in scene StartScene"},
-                      FailureCase{"print value car.x\n", 1, "no value named car.x"},
-                      FailureCase{"scene Map9\n", 1, "no scene Map9"},
-                      FailureCase{"expect text LoadingLabel Ready\n", 1, "it reads \"Loading…\""},
-                      FailureCase{"set pref int Money lots\n", 1, "not an int"},
-                      FailureCase{"expect pref Money 5\n", 1, "it is absent"},
-                      FailureCase{"print text \"unclosed\n", 1, "not closed"},
-                      FailureCase{"autopilot on\n", 1, "no car to drive"}));
+    ::testing::Values(FailureCase{"UnknownCommand", "wait 0.1\nfly away\n", 2, "unknown command fly"},
+                      FailureCase{"FailedExpect", "# comment\n\nexpect value scene.index == 3\n", 3, "it is 0"},
+                      FailureCase{"UntilTimesOut", "until value game.time > 5 0.5\n", 1, "timed out"},
+                      FailureCase{"ControlNotInScene", "press Gas\n", 1, "no control named Gas in scene StartScene"},
+                      FailureCase{"UnknownValue", "print value car.wings\n", 1, "no value named car.wings"},
+                      FailureCase{"ValueWithoutSubject", "print value car.x\n", 1, "there is no car in scene StartScene"},
+                      FailureCase{"UnknownScene", "scene Map9\n", 1, "no scene Map9"},
+                      FailureCase{"TextMismatch", "expect text LoadingLabel Ready\n", 1, "it reads \"Loading…\""},
+                      FailureCase{"BadPrefValue", "set pref int Money lots\n", 1, "not an int"},
+                      FailureCase{"AbsentPref", "expect pref Money 5\n", 1, "it is absent"},
+                      FailureCase{"UnclosedQuote", "print text \"unclosed\n", 1, "not closed"},
+                      FailureCase{"NothingToDrive", "autopilot on\n", 1, "no car to drive"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriverTest, QuitEndsTheScriptEarly) {
   const RunResult result = RunScript("quit\nfly away\n", "quit");
@@ -81,11 +84,11 @@ TEST(DriverTest, LanguageOptionChoosesTheTexts) {
   EXPECT_EQ(result.code, 0) << result.errors;
 }
 
-// The real executable, twice: the output must be the same byte for byte.
-std::string RunBinary(const std::filesystem::path& store, int& code) {
+// The real executable: scripts as a player's machine would run them.
+std::string RunBinary(const std::filesystem::path& store, int& code, const std::string& script = "foundation.txt") {
   std::filesystem::remove(store);
   const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --lang en --script " +
-                              SUNDOWN_TEST_SCRIPTS_DIR "/foundation.txt --store " + store.string() + " 2>/dev/null";
+                              SUNDOWN_TEST_SCRIPTS_DIR "/" + script + " --store " + store.string() + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[4096];
@@ -106,6 +109,13 @@ TEST(DriverTest, FoundationScriptPassesAndRepeatsByteForByte) {
   EXPECT_EQ(first, second);
   EXPECT_NE(first.find("{\"t\":0.067,\"event\":\"scene\",\"name\":\"Menu\",\"index\":1}"), std::string::npos) << first;
   EXPECT_NE(first.find("\"what\":\"prefs\",\"value\":{\"Boost\":0.05,\"Money\":250}"), std::string::npos) << first;
+}
+
+TEST(DriverTest, DriveScriptMovesTheCarSpendsFuelAndRunsTheWatch) {
+  const TempDir dir("sundown-driver-drive");
+  int code = -1;
+  const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "drive.txt");
+  EXPECT_EQ(code, 0) << output;
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// How a run ends: the result sequence and the causes that start it.
+#include "achievements/Achievements.h"
+#include "menu/Localization.h"
+#include "persistence/PrefKeys.h"
+#include "platform/Animation.h"
+#include "platform/AudioSource.h"
+#include "platform/FrameLoop.h"
+#include "platform/GameEvents.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+#include "race/LoadScene.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "race/GameManager.h"
+#include "vehicle/CarController.h"
+#include "world/Ragdoll.h"
+
+void CarController::ShowResult(const std::string& title) { StartSequence(ResultSequence(title)); }
+
+Sequence CarController::ResultSequence(std::string title) {
+  // One result per run: the first sequence marks the run over, later ones end here.
+  if (gameOver) co_return;
+  gameOver = true;
+  CancelInvoke("TooSlowResult");
+  if (tooSlow) tooSlow->gameObject().SetActive(false);
+  co_await WaitSeconds(1.0f);
+  if (gameManager) gameManager->isRace = false;
+  if (GameManager::instance) {
+    GameManager::instance->ShowResult(startPosition.x, transform().position().x, title);
+  }
+}
+
+void CarController::TooSlowResult() { ShowResult(causeTooSlow[Localization::currentLanguage]); }
+
+void CarController::SunHasSet() {
+  isGasPush = false;
+  isShowResult = true;
+  ShowResult(causeSun[Localization::currentLanguage]);
+}
+
+void CarController::ReportFeat(int id) {
+  PlayerPrefs::SetInt(PrefKeys::Achiev(id), 1);
+  if (Achievements::instance) Achievements::instance->CheckAchiev(id, 1);
+  PlayerPrefs::Save();
+}
+
+void CarController::GetFinishResult() {
+  if (isShowResult) return;
+  endRace = true;
+  cause = causeFinish[Localization::currentLanguage];
+  if (GameManager::instance) GameManager::instance->isRace = false;
+  if (!GameManager::isNegative) ReportFeat(18);
+  if (!Ragdoll::isDirty) ReportFeat(10);
+  if (noFuel) ReportFeat(12);
+  ShowResult(cause);
+  isShowResult = true;
+}
+
+void CarController::ResCar() {
+  GameEvents::Emit("rescue", {{"x", static_cast<double>(transform().position().x)}});
+  transform().SetPosition(transform().position() + Vec2{0.0f, 1.0f});
+  transform().SetRotation(0.0f);
+  if (resButton) resButton->SetActive(false);
+  if (GameManager::instance) GameManager::instance->UseLife();
+  isRec = false;
+  if (tooSlow && tooSlow->enabled()) {
+    if (auto* animation = tooSlow->gameObject().GetComponent<Animation>()) animation->Play("TooSlowFalse");
+    CancelInvoke("TooSlowResult");
+    isGo = false;
+  }
+}
+
+void CarController::ShowRecButton() {
+  if (resButton) resButton->SetActive(true);
+}
+
+void CarController::Restart() { transform().SetPosition(startPosition); }
+
+void CarController::GameDone() { StartSequence(FinishScene()); }
+
+Sequence CarController::FinishScene() {
+  if (carSound) carSound->volume = 0.2f;
+  if (GameObject* saw = scene().FindWithTag("Saw")) {
+    if (auto* sawSound = saw->GetComponent<AudioSource>()) sawSound->volume = 0.0f;
+  }
+  co_await WaitSeconds(1.0f);
+  GameManager* race = GameManager::instance.get();
+  if (race) {
+    race->isFad = true;
+    if (race->transiction) {
+      race->transiction->SetActive(true);
+      if (auto* animation = race->transiction->GetComponent<Animation>()) animation->Play("Transaction2");
+    }
+  }
+  co_await WaitSeconds(3.0f);
+  if (GameManager::instance) GameManager::instance->GetScream();
+  co_await WaitSeconds(10.0f);
+  if (GameManager::instance) GameManager::instance->ShowToBeContinue();
+  if (carSound) carSound->volume = 0.0f;
+}
+
+void CarController::Exit() { FrameLoop::Get().RequestQuit(); }
+
+void CarController::OnTriggerEnter(Collider& other) {
+  const std::string& tag = other.gameObject().tag;
+  if (tag != "Petrol" && tag != "TheEnd" && tag != "BridgeFall") return;
+  GameEvents::Emit("trigger", {{"tag", tag}, {"x", static_cast<double>(transform().position().x)}});
+  if (tag == "Petrol") {
+    // An empty tank is not refilled: the run is already ending.
+    if (!noFuel) fuel = startFuel;
+  } else if (tag == "TheEnd") {
+    if (PlayerPrefs::GetString(PrefKeys::kGameDone) == PrefKeys::kYes) {
+      cause = "Finish";
+      if (GameManager::instance) GameManager::instance->isRace = false;
+      ShowResult(cause);
+      return;
+    }
+    if (GameManager::instance) GameManager::instance->isRace = false;
+    isFinish = true;
+  } else if (LoadScene::instance) {
+    LoadScene::instance->NewStartLoad();
+  }
+}

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Writes the ten car models as templates: data/templates/Car0.json .. Car9.json.
+
+The numbers are the cars' tuning. Later cars are heavier and faster, because the
+drive's drag, braking and tilt forces grow with the car's id. Run it again after a
+change and commit the JSON it writes.
+"""
+import json
+import pathlib
+
+DATA = pathlib.Path(__file__).resolve().parents[2] / "data" / "templates"
+
+# id: body size (w, h), body mass, wheel radius, wheel mass, wheel x positions
+# (front first, then back, then third and fourth), motor torque,
+# maxSpeed, fuel, boost, consuption, boostCons, boostRec, deltaStrenght
+CARS = [
+    dict(size=(3.0, 0.7), mass=380, radius=0.42, wheelMass=22, wheels=[1.15, -1.15], torque=700,
+         maxSpeed=-1900, fuel=40, boost=70, consuption=6.0, boostCons=32, boostRec=5, deltaStrenght=12),
+    dict(size=(3.2, 0.75), mass=500, radius=0.44, wheelMass=24, wheels=[1.2, -1.2], torque=900,
+         maxSpeed=-2000, fuel=41, boost=72, consuption=6.0, boostCons=32, boostRec=5, deltaStrenght=11),
+    dict(size=(3.4, 0.8), mass=620, radius=0.45, wheelMass=26, wheels=[1.3, -1.3], torque=1100,
+         maxSpeed=-2100, fuel=42, boost=74, consuption=6.2, boostCons=33, boostRec=6, deltaStrenght=10),
+    dict(size=(3.6, 0.85), mass=740, radius=0.46, wheelMass=28, wheels=[1.4, -1.4, -0.45], torque=1300,
+         maxSpeed=-2200, fuel=42, boost=76, consuption=6.4, boostCons=33, boostRec=6, deltaStrenght=9),
+    dict(size=(3.8, 0.9), mass=860, radius=0.47, wheelMass=30, wheels=[1.5, -1.5], torque=1500,
+         maxSpeed=-2300, fuel=43, boost=78, consuption=6.6, boostCons=34, boostRec=6, deltaStrenght=8),
+    dict(size=(4.0, 0.95), mass=980, radius=0.48, wheelMass=32, wheels=[1.55, -1.55, -0.5], torque=1700,
+         maxSpeed=-2400, fuel=43, boost=80, consuption=6.8, boostCons=35, boostRec=7, deltaStrenght=7),
+    dict(size=(4.2, 1.0), mass=1100, radius=0.5, wheelMass=34, wheels=[1.65, -1.65, -0.55], torque=1900,
+         maxSpeed=-2500, fuel=44, boost=80, consuption=7.0, boostCons=35, boostRec=7, deltaStrenght=6),
+    dict(size=(4.4, 1.05), mass=1220, radius=0.5, wheelMass=36, wheels=[1.75, -1.75, -0.6, 0.6], torque=2100,
+         maxSpeed=-2600, fuel=44, boost=82, consuption=7.2, boostCons=36, boostRec=7, deltaStrenght=5),
+    dict(size=(4.6, 1.1), mass=1340, radius=0.52, wheelMass=38, wheels=[1.85, -1.85, -0.6, 0.6], torque=2300,
+         maxSpeed=-2700, fuel=44, boost=84, consuption=7.4, boostCons=36, boostRec=8, deltaStrenght=4),
+    dict(size=(4.8, 1.15), mass=1460, radius=0.54, wheelMass=40, wheels=[1.95, -1.95, -0.65, 0.65], torque=2500,
+         maxSpeed=-2800, fuel=44, boost=85, consuption=7.6, boostCons=37, boostRec=8, deltaStrenght=3),
+]
+
+CAR_LAYER = 6
+WHEEL_NAMES = ["FrontWheel", "BackWheel", "ThirdWheel", "FourthWheel"]
+
+
+def car(car_id, spec):
+    name = f"Car{car_id}"
+    w, h = spec["size"]
+    r = spec["radius"]
+    axle_y = -h / 2 - r * 0.35
+    wheels = []
+    joints = []
+    for i, x in enumerate(spec["wheels"]):
+        wheel_name = f"{name}{WHEEL_NAMES[i]}"
+        wheels.append({
+            "name": wheel_name, "tag": "Car", "layer": CAR_LAYER, "position": [x, axle_y],
+            "components": [
+                {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": spec["wheelMass"], "angularDamping": 0.05},
+                {"type": "CircleCollider2D", "radius": r, "material": "Tire"},
+            ],
+        })
+        # Joint 0 front, 1 back, 2 third: the back wheels pull hardest.
+        torque = spec["torque"] * (0.6 if i == 0 else 1.0)
+        joints.append({
+            "type": "WheelJoint2D", "connectedBody": wheel_name, "anchor": [x, axle_y],
+            "axis": [0, 1], "frequency": 4.5, "dampingRatio": 0.75,
+            "motorSpeed": 0, "maxMotorTorque": torque, "useMotor": False,
+        })
+    # A body that is lower at the front and higher in the cabin.
+    body_shape = [[-w / 2, -h / 2], [w / 2, -h / 2], [w / 2, h * 0.1], [w * 0.15, h / 2],
+                  [-w * 0.35, h / 2], [-w / 2, h * 0.2]]
+    return {
+        "name": name, "tag": "Car", "layer": CAR_LAYER, "active": False, "position": [0, 1.6 + r],
+        "components": [
+            {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": spec["mass"], "angularDamping": 0.1},
+            {"type": "PolygonCollider2D", "points": [[round(x, 3), round(y, 3)] for x, y in body_shape],
+             "material": "CarBody"},
+            *joints,
+            {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True},
+            {"type": "CarController", "maxSpeed": spec["maxSpeed"], "fuel": spec["fuel"], "boost": spec["boost"],
+             "consuption": spec["consuption"], "boostCons": spec["boostCons"], "boostRec": spec["boostRec"],
+             "deltaStrenght": spec["deltaStrenght"],
+             "wheelSpeed": f"{name}BackWheel", "balanceGas": name, "dust": f"{name}Dust",
+             "boostEffect": f"{name}BoostEffect",
+             "resButton": "Rescue", "speedArrow": "SpeedArrow", "fuelArrow": "FuelArrow", "boostArrow": "BoostArrow",
+             "endFuel": "EndFuel", "endBoost": "EndBoost", "fuelEnd": "FuelEnd", "tooSlow": "TooSlow",
+             "saveLoadManager": "Managers"},
+        ],
+        "children": wheels + [
+            {"name": f"{name}BoostEffect", "position": [-w / 2 - 0.2, 0],
+             "children": [
+                 {"name": f"{name}Flame", "active": False,
+                  "components": [{"type": "ParticleSystem", "rateOverTime": 60, "shapeAngle": 180,
+                                  "playOnAwake": True}]},
+                 {"name": f"{name}BoostSound", "components": [{"type": "AudioSource", "clip": "boost", "loop": True}]},
+             ]},
+            {"name": f"{name}Dust", "position": [spec["wheels"][1], axle_y - r],
+             "components": [{"type": "ParticleSystem", "rateOverTime": 0, "shapeAngle": 160, "playOnAwake": True}]},
+        ],
+    }
+
+
+def main():
+    DATA.mkdir(parents=True, exist_ok=True)
+    for car_id, spec in enumerate(CARS):
+        path = DATA / f"Car{car_id}.json"
+        path.write_text(json.dumps(car(car_id, spec), indent=1, ensure_ascii=False) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Writes the first map's scene, data/scenes/Map1.json: the road of its stages,
+the ten cars, the race managers and the race screen's controls.
+
+The road is one chain collider tagged "Ground" (hills, a ramp, a ravine) with
+raised parts tagged "Overpass" (a bridge over the ravine, a ledge). Stage 1 is
+played to x = 520; stages 2 and 3 run further along the same road.
+Run it again after a change and commit the JSON it writes.
+"""
+import json
+import math
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+STAGE_ENDS = [520.0, 760.0, 1000.0]
+ROAD_END = 1100.0
+
+# The ravine the bridge spans.
+RAVINE = (300.0, 336.0)
+RAVINE_DEPTH = 9.0
+
+
+def ground_height(x):
+    if x < 25:
+        return 0.0
+    # Rolling hills, growing steeper further on.
+    t = x - 25
+    grow = min(1.0, t / 120.0)
+    y = grow * (2.2 * math.sin(t / 14.0) + 1.4 * math.sin(t / 5.3 + 1.0) * 0.35 + 3.0 * math.sin(t / 41.0))
+    # A ramp: a climb that ends in a drop.
+    if 180 <= x < 200:
+        y += (x - 180) * 0.22
+    elif 200 <= x < 206:
+        y += 4.4 * (1 - (x - 200) / 6)
+    # The ravine under the bridge.
+    a, b = RAVINE
+    if a - 4 <= x <= b + 4:
+        edge = min(x - (a - 4), (b + 4) - x)
+        y -= min(RAVINE_DEPTH, max(0.0, edge) * 2.5)
+    return y
+
+
+def road_points():
+    points = []
+    x = -40.0
+    while x <= ROAD_END:
+        points.append([round(x, 2), round(ground_height(x), 3)])
+        x += 1.0
+    # Walls at both ends keep cars on the road.
+    return [[-40.0, 20.0]] + points + [[ROAD_END, 20.0]]
+
+
+def bridge():
+    a, b = RAVINE
+    left = ground_height(a - 4)
+    right = ground_height(b + 4)
+    planks = []
+    count = 10
+    span = (b + 4) - (a - 4)
+    for i in range(count):
+        x0 = (a - 4) + span * i / count
+        x1 = (a - 4) + span * (i + 1) / count
+        y0 = left + (right - left) * i / count
+        y1 = left + (right - left) * (i + 1) / count
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2 - 0.15
+        angle = math.degrees(math.atan2(y1 - y0, x1 - x0))
+        planks.append({
+            "name": f"BridgePlank{i}", "tag": "Overpass", "position": [round(cx, 3), round(cy, 3)],
+            "rotation": round(angle, 3),
+            "components": [{"type": "BoxCollider2D", "size": [round(span / count + 0.05, 3), 0.3],
+                            "material": "Road"}],
+        })
+    return {"name": "Bridge", "children": planks}
+
+
+def ledge(x, length, height):
+    y = max(ground_height(x), ground_height(x + length)) + height
+    return {"name": f"Ledge{int(x)}", "tag": "Overpass", "position": [x + length / 2, y],
+            "components": [{"type": "BoxCollider2D", "size": [length, 0.4], "material": "Road"}]}
+
+
+def button(name, position, size, on_press=None, on_release=None, on_click=None, label=None, active=True,
+           label_key=None):
+    components = [{"type": "Image", "sprite": f"ui.{name}"}]
+    binding = {}
+    if on_press:
+        binding["onPress"] = [{"target": on_press[0], "method": on_press[1]}]
+    if on_release:
+        binding["onRelease"] = [{"target": on_release[0], "method": on_release[1]}]
+    if on_click:
+        binding["onClick"] = [{"target": on_click[0], "method": on_click[1]}]
+    components.append({"type": "Button", **binding})
+    if label:
+        components.append({"type": "Text", "text": label, "fontSize": 28})
+    if label_key:
+        components.append({"type": "LocalizeText", "key": label_key})
+    return {"name": name, "position": position, "scale": size, "active": active, "components": components}
+
+
+def canvas():
+    ui = [
+        button("Gas", [520, -250], [1, 1], ("CarManager", "GasDown"), ("CarManager", "GasUp")),
+        button("Boost", [380, -260], [1, 1], ("CarManager", "GetNitro(true)"), ("CarManager", "GetNitro(false)")),
+        button("TiltLeft", [-540, -250], [1, 1], ("CarManager", "TurnLeftDown"), ("CarManager", "TurnLeftUp")),
+        button("TiltRight", [-400, -250], [1, 1], ("CarManager", "TurnRightDown"), ("CarManager", "TurnRightUp")),
+        button("Pause", [580, 310], [1, 1], on_click=("RaceManager", "OpenMenu(true)")),
+        button("Rescue", [0, -120], [1, 1], on_click=("CarManager", "RescueCar"), label="Rescue", active=False,
+               label_key="race.rescue"),
+        {"name": "Dashboard", "position": [-470, 250], "children": [
+            {"name": "SpeedGauge", "position": [0, 0], "components": [{"type": "Image", "sprite": "ui.gauge"}],
+             "children": [{"name": "SpeedArrow", "rotation": 130, "components": [{"type": "Image", "sprite": "ui.needle"}]}]},
+            {"name": "FuelGauge", "position": [140, 0], "components": [{"type": "Image", "sprite": "ui.gauge"}],
+             "children": [{"name": "FuelArrow", "rotation": 30, "components": [{"type": "Image", "sprite": "ui.needle"}]}]},
+            {"name": "BoostGauge", "position": [280, 0], "components": [{"type": "Image", "sprite": "ui.gauge"}],
+             "children": [{"name": "BoostArrow", "rotation": 120, "components": [{"type": "Image", "sprite": "ui.needle"}]}]},
+            {"name": "EndFuel", "position": [140, -60], "active": False,
+             "components": [{"type": "Image", "sprite": "ui.warning", "color": [1, 0.2, 0.2, 1]},
+                            {"type": "Animation", "clips": ["EndFuel2"]}]},
+            {"name": "EndBoost", "position": [280, -60], "active": False,
+             "components": [{"type": "Image", "sprite": "ui.warning", "color": [1, 0.6, 0.1, 1]}]},
+        ]},
+        {"name": "FuelEnd", "position": [0, 120], "active": False,
+         "components": [{"type": "Text", "text": "Out of fuel!", "fontSize": 40, "color": [1, 0.3, 0.2, 1]},
+                        {"type": "LocalizeText", "key": "race.fuelEnd"}]},
+        {"name": "TooSlow", "position": [0, 60], "active": False,
+         "components": [{"type": "Text", "text": "Keep moving!", "fontSize": 40, "color": [1, 0.8, 0.2, 1]},
+                        {"type": "LocalizeText", "key": "race.tooSlow"},
+                        {"type": "Animation", "clips": ["TooSlow", "TooSlowFalse"]}]},
+        {"name": "RemTimeText", "position": [0, 320],
+         "components": [{"type": "Text", "text": "61", "fontSize": 36}]},
+        {"name": "StopWatch", "position": [200, 320], "active": False, "children": [
+            {"name": "RacingTimeText", "components": [{"type": "Text", "text": "00:00.00", "fontSize": 32}]}]},
+        {"name": "SliderDistance", "position": [0, 270],
+         "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0}]},
+        {"name": "SliderRecordDistanceMap", "position": [0, 255],
+         "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0}]},
+        {"name": "Lives", "position": [460, 250], "children": [
+            {"name": f"Life{i}", "position": [i * 50, 0], "components": [{"type": "Image", "sprite": "ui.life"}]}
+            for i in range(3)]},
+        {"name": "LockWin", "active": False, "components": [{"type": "Image", "sprite": "ui.lock",
+                                                             "color": [0, 0, 0, 0.4]}]},
+        {"name": "PauseWin", "active": False, "children": [
+            {"name": "PauseTitle", "position": [0, 80],
+             "components": [{"type": "Text", "text": "Pause", "fontSize": 56},
+                            {"type": "LocalizeText", "key": "race.pause"}]},
+            button("Resume", [0, -40], [1, 1], on_click=("RaceManager", "OpenMenu(false)"), label="Resume",
+                   label_key="race.resume"),
+        ]},
+    ]
+    return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": ui}
+
+
+def scene():
+    cars = [{"template": f"Car{i}", "position": [0, 2.2]} for i in range(10)]
+    stages = {"name": "Stages", "children": [
+        {"name": "Stage1", "active": False, "children": [ledge(420, 24, 2.5)]},
+        {"name": "Stage2", "active": False, "children": [ledge(600, 30, 3.0)]},
+        {"name": "Stage3", "active": False, "children": [ledge(850, 30, 3.5)]},
+    ]}
+    objects = [
+        {"name": "Managers", "components": [
+            {"type": "SaveLoadManager", "achCollection": "Managers"},
+            {"type": "Localization"},
+            {"type": "Achievements"},
+            {"type": "NoticeUI"},
+            {"type": "PhysicsMaterials", "materials": [
+                {"name": "Road", "friction": 0.5, "bounciness": 0},
+                {"name": "Tire", "friction": 1.0, "bounciness": 0},
+                {"name": "CarBody", "friction": 0.3, "bounciness": 0}]},
+        ]},
+        {"name": "Road", "tag": "Ground", "components": [
+            {"type": "ChainCollider2D", "points": road_points(), "material": "Road"}]},
+        bridge(),
+        stages,
+        *cars,
+        {"name": "CarManager", "components": [
+            {"type": "CarManager", "carControllers": [f"Car{i}" for i in range(10)], "cameraMoving": "SceneCamera"},
+        ]},
+        {"name": "BoostButtonState", "components": [{"type": "Boost"}]},
+        {"name": "RaceManager", "components": [
+            {"type": "GameManager", "stages": "Stages", "endPos": [[x, 0] for x in STAGE_ENDS],
+             "saveLoadManager": "Managers", "remTimeText": "RemTimeText", "racingTimeText": "RacingTimeText",
+             "stopWatch": "StopWatch", "sliderDistance": "SliderDistance",
+             "sliderRecordDistanceMap": "SliderRecordDistanceMap", "pauseWin": "PauseWin", "lockWin": "LockWin",
+             "enableLifes": ["Life0", "Life1", "Life2"], "roadCollider": "Road"}]},
+        {"name": "SceneCamera", "tag": "SceneCamera", "position": [3, 3],
+         "components": [{"type": "Camera", "orthographicSize": 7},
+                        {"type": "CameraMoving", "smoothing": 6, "camstartx": 3, "camstarty": 1.5}]},
+        canvas(),
+    ]
+    return {"objects": objects}
+
+
+def main():
+    path = ROOT / "data" / "scenes" / "Map1.json"
+    path.write_text(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")
+
+
+if __name__ == "__main__":
+    main()
