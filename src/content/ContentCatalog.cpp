@@ -56,9 +56,27 @@ bool ContentCatalog::BuildScene(Scene& scene) {
     Log::Error(file.string() + ": expected an \"objects\" list");
     return false;
   }
+  // A scene may take further objects from other files ("include": ["Map1Objects"]),
+  // so the road, the world objects and the screen can be written separately.
+  std::vector<nlohmann::json> included;
+  if (auto includes = description->find("include"); includes != description->end() && includes->is_array()) {
+    for (const auto& name : *includes) {
+      if (!name.is_string()) continue;
+      const auto part = dataDirectory_ / "scenes" / (name.get<std::string>() + ".json");
+      auto partDescription = ReadJsonFile(part);
+      if (partDescription && partDescription->contains("objects") && (*partDescription)["objects"].is_array()) {
+        included.push_back(std::move((*partDescription)["objects"]));
+      } else if (partDescription) {
+        Log::Error(part.string() + ": expected an \"objects\" list");
+      }
+    }
+  }
   SceneBuildContext context(scene);
   scene.BeginBuild();
   for (const auto& object : *objects) BuildObject(object, scene, nullptr, context, 0);
+  for (const auto& part : included) {
+    for (const auto& object : part) BuildObject(object, scene, nullptr, context, 0);
+  }
   context.RunAfterBuild();
   scene.EndBuild();
   return true;

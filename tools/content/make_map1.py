@@ -188,7 +188,9 @@ def scene():
                         {"type": "CameraMoving", "smoothing": 6, "camstartx": 3, "camstarty": 1.5}]},
         canvas(),
     ]
-    return {"objects": objects}
+    # The zombies, boxes, barrels, saws and weapons of the map are written by
+    # make_world_objects.py into Map1Objects.json.
+    return {"include": ["Map1Objects"], "objects": objects}
 
 
 def main():
