@@ -49,13 +49,15 @@ def car(car_id, spec):
     joints = []
     for i, x in enumerate(spec["wheels"]):
         wheel_name = f"{name}{WHEEL_NAMES[i]}"
-        wheels.append({
-            "name": wheel_name, "tag": "Car", "layer": CAR_LAYER, "position": [x, axle_y],
-            "components": [
-                {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": spec["wheelMass"], "angularDamping": 0.05},
-                {"type": "CircleCollider2D", "radius": r, "material": "Tire"},
-            ],
-        })
+        wheel_components = [
+            {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": spec["wheelMass"], "angularDamping": 0.05},
+            {"type": "CircleCollider2D", "radius": r, "material": "Tire"},
+        ]
+        if i == 1:
+            # The back wheel tells the car when it is on the ground and how far it jumped.
+            wheel_components.append({"type": "BackWheel"})
+        wheels.append({"name": wheel_name, "tag": "Car", "layer": CAR_LAYER, "position": [x, axle_y],
+                       "components": wheel_components})
         # Joint 0 front, 1 back, 2 third: the back wheels pull hardest.
         torque = spec["torque"] * (0.6 if i == 0 else 1.0)
         joints.append({
@@ -74,6 +76,8 @@ def car(car_id, spec):
              "material": "CarBody"},
             *joints,
             {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True},
+            # The boost pusher acts on the body; its force grows with the car's weight.
+            {"type": "Boost", "boost": int(spec["mass"] * 4), "cam": "SceneCamera"},
             {"type": "CarController", "maxSpeed": spec["maxSpeed"], "fuel": spec["fuel"], "boost": spec["boost"],
              "consuption": spec["consuption"], "boostCons": spec["boostCons"], "boostRec": spec["boostRec"],
              "deltaStrenght": spec["deltaStrenght"],
@@ -84,6 +88,9 @@ def car(car_id, spec):
              "saveLoadManager": "Managers"},
         ],
         "children": wheels + [
+            {"name": f"{name}Roof", "tag": "Car", "layer": CAR_LAYER, "position": [-w * 0.1, h / 2 + 0.05],
+             "components": [{"type": "BoxCollider2D", "size": [w * 0.45, 0.12], "material": "CarBody"},
+                            {"type": "Roof", "car": name}]},
             {"name": f"{name}BoostEffect", "position": [-w / 2 - 0.2, 0],
              "children": [
                  {"name": f"{name}Flame", "active": False,
