@@ -16,6 +16,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "vehicle/CarController.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ std::optional<PrefEntry> FindPref(const std::string& key) {
 EventWriter::Members ToJson(const GameEvents::Value& value) {
   if (const bool* b = std::get_if<bool>(&value)) return *b;
   if (const int* i = std::get_if<int>(&value)) return *i;
+  if (const float* f = std::get_if<float>(&value)) return EventWriter::Tidy(*f);
   if (const double* d = std::get_if<double>(&value)) return *d;
   return std::get<std::string>(value);
 }
@@ -130,6 +132,7 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 void HeadlessDriver::RunFrame() {
+  autopilot_.Drive();
   session_.RunFrame(kFrameSeconds);
   const FrameLoop& loop = FrameLoop::Get();
   const Scene& scene = SceneManager::GetActiveScene();
@@ -345,7 +348,15 @@ HeadlessDriver::Outcome HeadlessDriver::TypeCommand(const std::vector<std::strin
 
 HeadlessDriver::Outcome HeadlessDriver::AutopilotCommand(const std::vector<std::string>& words) {
   if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return Failure{Usage("autopilot")};
-  return Failure{"autopilot: there is no car to drive in scene " + SceneManager::ActiveSceneName()};
+  if (words[1] == "off") {
+    autopilot_.SetEnabled(false);
+    return std::nullopt;
+  }
+  if (!CarController::instance) {
+    return Failure{"autopilot: there is no car to drive in scene " + SceneManager::ActiveSceneName()};
+  }
+  autopilot_.SetEnabled(true);
+  return std::nullopt;
 }
 
 HeadlessDriver::Outcome HeadlessDriver::SetPrefCommand(const std::vector<std::string>& words) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "DriverValues.h"
 #include "EventWriter.h"
 #include "ScriptReader.h"
@@ -65,6 +66,7 @@ class HeadlessDriver final {
   std::ostream& errors_;
   std::string scriptName_;
   DriverValues values_;
+  Autopilot autopilot_;
   int seenSceneLoads_ = 0;
   std::vector<std::string> eventsSinceMark_;
   bool quit_ = false;

@@ -11,7 +11,12 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/Camera.h"
 #include "race/GameManager.h"
+#include "race/LoadScene.h"
+#include "vehicle/BackWheel.h"
+#include "vehicle/Paralax.h"
+#include "vehicle/Roof.h"
 #include "vehicle/Boost.h"
 #include "vehicle/CameraMoving.h"
 #include "vehicle/CarController.h"
@@ -95,6 +100,23 @@ void MakePlain(GameObject& object, const SceneFields&, SceneBuildContext&) {
   object.AddComponent<T>();
 }
 
+void MakeBoost(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  Boost& boost = object.AddComponent<Boost>();
+  fields.Read("boost", boost.boost);
+  context.ResolveComponent(fields, "cam", boost.cam);
+}
+
+void MakeRoof(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  context.ResolveComponent(fields, "car", object.AddComponent<Roof>().car);
+}
+
+void MakeParalax(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  Paralax& layer = object.AddComponent<Paralax>();
+  context.ResolveComponent(fields, "cam", layer.cam);
+  fields.Read("parallaxEffectx", layer.parallaxEffectx);
+  fields.Read("parallaxEffecty", layer.parallaxEffecty);
+}
+
 void MakeCameraMoving(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
   CameraMoving& camera = object.AddComponent<CameraMoving>();
   context.ResolveObject(fields, "target", camera.target);
@@ -111,7 +133,11 @@ void RegisterRaceComponents(ComponentRegistry& registry) {
   registry.Register("CarController", MakeCarController);
   registry.Register("CarManager", MakeCarManager);
   registry.Register("GameManager", MakeGameManager);
-  registry.Register("Boost", MakePlain<Boost>);
+  registry.Register("Boost", MakeBoost);
+  registry.Register("BackWheel", MakePlain<BackWheel>);
+  registry.Register("Roof", MakeRoof);
+  registry.Register("Paralax", MakeParalax);
+  registry.Register("LoadScene", MakePlain<LoadScene>);
   registry.Register("CameraMoving", MakeCameraMoving);
   registry.Register("NoticeUI", MakePlain<NoticeUI>);
   registry.Register("Achievements", MakePlain<Achievements>);

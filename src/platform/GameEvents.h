@@ -11,7 +11,8 @@
 // ignores them. Emitting costs nothing when nobody listens.
 namespace GameEvents {
 
-using Value = std::variant<bool, int, double, std::string>;
+// Floats are the game's own numbers; the driver prints them as the shortest decimal.
+using Value = std::variant<bool, int, float, double, std::string>;
 using Fields = std::vector<std::pair<std::string, Value>>;
 using Listener = std::function<void(const std::string& kind, const Fields& fields)>;
 

@@ -155,8 +155,8 @@ void GameManager::SaveDistance() {
 }
 
 void GameManager::ShowResult(float startPos, float endPosition, const std::string& title) {
-  GameEvents::Emit("result", {{"start", static_cast<double>(startPos)},
-                              {"end", static_cast<double>(endPosition)},
+  GameEvents::Emit("result", {{"start", startPos},
+                              {"end", endPosition},
                               {"title", title}});
 }
 

@@ -58,7 +58,7 @@ void CarController::GetFinishResult() {
 }
 
 void CarController::ResCar() {
-  GameEvents::Emit("rescue", {{"x", static_cast<double>(transform().position().x)}});
+  GameEvents::Emit("rescue", {{"x", transform().position().x}});
   transform().SetPosition(transform().position() + Vec2{0.0f, 1.0f});
   transform().SetRotation(0.0f);
   if (resButton) resButton->SetActive(false);
@@ -105,7 +105,7 @@ void CarController::Exit() { FrameLoop::Get().RequestQuit(); }
 void CarController::OnTriggerEnter(Collider& other) {
   const std::string& tag = other.gameObject().tag;
   if (tag != "Petrol" && tag != "TheEnd" && tag != "BridgeFall") return;
-  GameEvents::Emit("trigger", {{"tag", tag}, {"x", static_cast<double>(transform().position().x)}});
+  GameEvents::Emit("trigger", {{"tag", tag}, {"x", transform().position().x}});
   if (tag == "Petrol") {
     // An empty tank is not refilled: the run is already ending.
     if (!noFuel) fuel = startFuel;

@@ -118,4 +118,16 @@ TEST(DriverTest, DriveScriptMovesTheCarSpendsFuelAndRunsTheWatch) {
   EXPECT_EQ(code, 0) << output;
 }
 
+TEST(DriverTest, AutopilotFinishesTheFirstStageTheSameWayEveryRun) {
+  const TempDir dir("sundown-driver-autopilot");
+  int firstCode = -1;
+  int secondCode = -1;
+  const std::string first = RunBinary(dir.path() / "prefs.sqlite", firstCode, "autopilot.txt");
+  const std::string second = RunBinary(dir.path() / "prefs.sqlite", secondCode, "autopilot.txt");
+  EXPECT_EQ(firstCode, 0) << first;
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first.find("\"event\":\"result\",\"start\":0.0"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"title\":\"Stage completed!\""), std::string::npos) << first;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "persistence/SaveLoadManager.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/GameEvents.h"
 #include "platform/ParticleSystem.h"
 #include "platform/PlayerPrefs.h"
@@ -24,7 +26,11 @@
 #include "platform/ui/Text.h"
 #include "race/GameManager.h"
 #include "support/LoopFixture.h"
+#include "race/LoadScene.h"
+#include "vehicle/BackWheel.h"
 #include "vehicle/Boost.h"
+#include "vehicle/CameraMoving.h"
+#include "vehicle/Roof.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarManager.h"
 #include "world/Ragdoll.h"
@@ -55,6 +61,7 @@ class RaceRig : public LoopFixture {
     float bodyMass = 400.0f;
     float roadLength = 2000.0f;
     float endX = 1500.0f;
+    int pusher = 3000;  // the boost pusher's force
   };
 
   void SetUp() override {
@@ -102,6 +109,9 @@ class RaceRig : public LoopFixture {
 
   GameObject* Named(const char* name) { return scene().FindIncludingInactive(name); }
 
+  // Adds objects of a test's own to the race (a trigger, a ramp) while it is built.
+  std::function<void(Scene&)> extras;
+
   CarController* car = nullptr;
   GameManager* race = nullptr;
   CarManager* carManager = nullptr;
@@ -122,6 +132,7 @@ class RaceRig : public LoopFixture {
     auto& achievements = managers.AddComponent<Achievements>();
     saveLoad.achCollection = &achievements;
     managers.AddComponent<NoticeUI>();
+    managers.AddComponent<LoadScene>();
     auto& materials = managers.AddComponent<PhysicsMaterials>();
     auto road = materials.Add("Road", 0.5f, 0.0f);
     auto tire = materials.Add("Tire", 1.0f, 0.0f);
@@ -167,7 +178,10 @@ class RaceRig : public LoopFixture {
     manager.pauseWin = &pause;
     manager.lockWin = &lock;
 
-    s.CreateObject("BoostState").AddComponent<Boost>();
+    GameObject& cameraObject = s.CreateObject("SceneCamera");
+    cameraObject.tag = "SceneCamera";
+    auto& camera = cameraObject.AddComponent<Camera>();
+    cameraObject.AddComponent<CameraMoving>();
 
     GameObject& body = s.CreateObject("Car");
     body.tag = "Car";
@@ -188,6 +202,7 @@ class RaceRig : public LoopFixture {
       auto& circle = wheel.AddComponent<CircleCollider2D>();
       circle.SetRadius(0.42f);
       circle.SetSharedMaterial(tire);
+      if (x < 0) wheel.AddComponent<BackWheel>();
       wheels.push_back(&wheelRb);
     }
     for (std::size_t i = 0; i < wheels.size(); ++i) {
@@ -204,6 +219,10 @@ class RaceRig : public LoopFixture {
     s.CreateObject("BoostSound", &boostEffect).AddComponent<AudioSource>();
     GameObject& dust = s.CreateObject("Dust", &body);
     dust.AddComponent<ParticleSystem>();
+
+    auto& pusher = body.AddComponent<Boost>();
+    pusher.boost = tuning.pusher;
+    pusher.cam = &camera;
 
     auto& controller = body.AddComponent<CarController>();
     controller.maxSpeed = tuning.maxSpeed;
@@ -225,9 +244,17 @@ class RaceRig : public LoopFixture {
     controller.fuelEnd = s.FindIncludingInactive("FuelEnd")->GetComponent<Text>();
     controller.tooSlow = s.FindIncludingInactive("TooSlow")->GetComponent<Text>();
     controller.saveLoadManager = &saveLoad;
+    GameObject& roof = s.CreateObject("Roof", &body);
+    roof.tag = "Car";
+    roof.layer = 6;
+    roof.transform().localPosition = {0.0f, 0.42f};
+    roof.AddComponent<BoxCollider2D>().SetSize({1.2f, 0.12f});
+    roof.AddComponent<Roof>().car = &controller;
     body.SetActive(false);  // the car manager switches the selected car on
 
     auto& cars = s.CreateObject("CarManager").AddComponent<CarManager>();
     cars.carControllers = {&controller};
+    cars.cameraMoving = cameraObject.GetComponent<CameraMoving>();
+    if (extras) extras(s);
   }
 };

@@ -73,6 +73,37 @@ def bridge():
     return {"name": "Bridge", "children": planks}
 
 
+def trigger(name, tag, x, y, size, sprite=None):
+    components = [{"type": "BoxCollider2D", "size": size, "isTrigger": True}]
+    if sprite:
+        components.append({"type": "SpriteRenderer", "sprite": sprite, "size": size, "sortingOrder": 5})
+    return {"name": name, "tag": tag, "position": [round(x, 3), round(y, 3)], "components": components}
+
+
+def petrol(x):
+    return trigger(f"Petrol{int(x)}", "Petrol", x, ground_height(x) + 1.2, [1.0, 1.4], "petrol.can")
+
+
+def background():
+    # Three layers far to near; each is one tile with a copy on either side, and the
+    # tile jumps by its width once the camera has passed it.
+    layers = [("Sky", 1.0, 0.0, 60.0, 40.0, [0.45, 0.65, 0.9, 1], -30),
+              ("Mountains", 0.8, 0.3, 48.0, 14.0, [0.35, 0.4, 0.55, 1], -20),
+              ("Hills", 0.5, 0.15, 36.0, 8.0, [0.3, 0.5, 0.3, 1], -10)]
+    objects = []
+    for name, effect_x, effect_y, width, height, color, order in layers:
+        tile = {"type": "SpriteRenderer", "sprite": f"background.{name.lower()}", "size": [width, height],
+                "color": color, "sortingOrder": order}
+        objects.append({
+            "name": f"Background{name}", "position": [0, height / 2 - (4 if name != "Sky" else 10)],
+            "components": [tile, {"type": "Paralax", "cam": "SceneCamera",
+                                  "parallaxEffectx": effect_x, "parallaxEffecty": effect_y}],
+            "children": [{"name": f"Background{name}{side}", "position": [offset, 0], "components": [dict(tile)]}
+                         for side, offset in (("Left", -width), ("Right", width))],
+        })
+    return objects
+
+
 def ledge(x, length, height):
     y = max(ground_height(x), ground_height(x + length)) + height
     return {"name": f"Ledge{int(x)}", "tag": "Overpass", "position": [x + length / 2, y],
@@ -155,7 +186,10 @@ def scene():
     stages = {"name": "Stages", "children": [
         {"name": "Stage1", "active": False, "children": [ledge(420, 24, 2.5)]},
         {"name": "Stage2", "active": False, "children": [ledge(600, 30, 3.0)]},
-        {"name": "Stage3", "active": False, "children": [ledge(850, 30, 3.5)]},
+        {"name": "Stage3", "active": False, "children": [
+            ledge(850, 30, 3.5),
+            # The last stage ends on the trigger as well as at its end position.
+            trigger("TheEnd", "TheEnd", STAGE_ENDS[2] + 2, ground_height(STAGE_ENDS[2]) + 2, [2, 6], "finish.flag")]},
     ]}
     objects = [
         {"name": "Managers", "components": [
@@ -163,6 +197,7 @@ def scene():
             {"type": "Localization"},
             {"type": "Achievements"},
             {"type": "NoticeUI"},
+            {"type": "LoadScene"},
             {"type": "PhysicsMaterials", "materials": [
                 {"name": "Road", "friction": 0.5, "bounciness": 0},
                 {"name": "Tire", "friction": 1.0, "bounciness": 0},
@@ -171,12 +206,17 @@ def scene():
         {"name": "Road", "tag": "Ground", "components": [
             {"type": "ChainCollider2D", "points": road_points(), "material": "Road"}]},
         bridge(),
+        # Falling from the bridge into the ravine starts a new run.
+        trigger("BridgeFall", "BridgeFall", (RAVINE[0] + RAVINE[1]) / 2, ground_height((RAVINE[0] + RAVINE[1]) / 2) + 1.0,
+                [RAVINE[1] - RAVINE[0] - 2, 1.5]),
+        petrol(160.0),
+        petrol(390.0),
+        *background(),
         stages,
         *cars,
         {"name": "CarManager", "components": [
             {"type": "CarManager", "carControllers": [f"Car{i}" for i in range(10)], "cameraMoving": "SceneCamera"},
         ]},
-        {"name": "BoostButtonState", "components": [{"type": "Boost"}]},
         {"name": "RaceManager", "components": [
             {"type": "GameManager", "stages": "Stages", "endPos": [[x, 0] for x in STAGE_ENDS],
              "saveLoadManager": "Managers", "remTimeText": "RemTimeText", "racingTimeText": "RacingTimeText",
