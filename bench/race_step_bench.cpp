@@ -1,66 +1,65 @@
-// Wall time of one physics step of the sample race with the car alone, and of
-// Box2D's own step in the same world: the difference is what the game adds.
+// Wall time of one physics step of the sample race with the car alone, and the
+// share of it spent outside Box2D's own solver step (as Box2D times it itself).
+// Each iteration drives the first 500 steps (10 s) of a fresh race at full gas,
+// one physics step per frame, so the car is really driving all the time.
 //
 //   build/bench/race_step_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "GameSession.h"
 #include "common/Log.h"
 #include "platform/FrameLoop.h"
 #include "platform/Scene.h"
-#include "platform/ScenePhysics.h"
 #include "platform/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "vehicle/CarManager.h"
 
 namespace {
 
-// The sample race, driven at full gas, one physics step per frame.
-class SampleRace {
- public:
-  SampleRace() : session_(Options()) {
-    Log::SetEchoToStderr(false);
-    FrameLoop::Get().LoadScene("Map1");
-    for (int i = 0; i < 3; ++i) session_.RunFrame(Time::FixedDeltaTime());
-    if (CarManager::instance) CarManager::instance->GasDown();
-    // Get the car rolling before measuring.
-    for (int i = 0; i < 100; ++i) session_.RunFrame(Time::FixedDeltaTime());
-  }
-  ~SampleRace() { std::filesystem::remove_all(directory_); }
+constexpr int kSteps = 500;
 
-  void Frame() { session_.RunFrame(Time::FixedDeltaTime()); }
-  ScenePhysics* physics() { return SceneManager::GetActiveScene().physics(); }
-
- private:
-  static GameOptions Options() {
-    GameOptions options;
-    directory_ = std::filesystem::temp_directory_path() / "sundown-race-bench";
-    std::filesystem::create_directories(directory_);
-    options.storePath = directory_ / "prefs.sqlite";
-    options.language = "en";
-    return options;
-  }
-  static inline std::filesystem::path directory_;
-  GameSession session_;
-};
-
-void BM_RaceFrameWithOneStep(benchmark::State& state) {
-  SampleRace race;
-  for (auto _ : state) race.Frame();
+GameOptions Options(const std::filesystem::path& directory) {
+  GameOptions options;
+  std::filesystem::create_directories(directory);
+  options.storePath = directory / "prefs.sqlite";
+  options.language = "en";
+  return options;
 }
-BENCHMARK(BM_RaceFrameWithOneStep)->Unit(benchmark::kMicrosecond);
 
-void BM_Box2DStepOnly(benchmark::State& state) {
-  SampleRace race;
-  ScenePhysics* physics = race.physics();
-  if (!physics) {
-    state.SkipWithError("the sample race has no physics world");
-    return;
+void BM_SampleRaceStep(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  const auto directory = std::filesystem::temp_directory_path() / "sundown-race-bench";
+  double solverMs = 0.0;
+  double totalSeconds = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(directory);
+    {
+      GameSession session(Options(directory));
+      FrameLoop::Get().LoadScene("Map1");
+      for (int i = 0; i < 3; ++i) session.RunFrame(Time::FixedDeltaTime());
+      if (CarManager::instance) CarManager::instance->GasDown();
+      PhysicsWorld* world = PhysicsWorld::Find(SceneManager::GetActiveScene());
+      state.ResumeTiming();
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < kSteps; ++i) {
+        session.RunFrame(Time::FixedDeltaTime());
+        if (world) solverMs += world->lastSolverMilliseconds();
+      }
+      totalSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
   }
-  for (auto _ : state) physics->Step(Time::FixedDeltaTime());
+  const double steps = static_cast<double>(state.iterations()) * kSteps;
+  state.counters["us_per_step"] = totalSeconds * 1e6 / steps;
+  state.counters["box2d_us_per_step"] = solverMs * 1e3 / steps;
+  state.counters["share_outside_box2d"] = 1.0 - (solverMs / 1e3) / totalSeconds;
 }
-BENCHMARK(BM_Box2DStepOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleRaceStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

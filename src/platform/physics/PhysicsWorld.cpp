@@ -175,6 +175,8 @@ void PhysicsWorld::AddJoint(Joint2D& joint) {
 }
 void PhysicsWorld::RemoveJoint(Joint2D& joint) { std::erase(impl_->joints, &joint); }
 
+float PhysicsWorld::lastSolverMilliseconds() const { return impl_->world.GetProfile().step; }
+
 void PhysicsWorld::Step(float seconds) {
   if (seconds <= 0.0f) return;
   Prepare();

@@ -64,6 +64,10 @@ class PhysicsWorld final : public ScenePhysics {
   // last step.
   bool IsTouching(const Collider& a, const Collider& b) const;
 
+  // How long Box2D's own solver took in the last step, as Box2D measures it
+  // (milliseconds); for benchmarks that split a step into Box2D and the game.
+  float lastSolverMilliseconds() const;
+
  private:
   friend class Collider;
   friend class Joint2D;
