@@ -195,6 +195,47 @@ TEST_F(CarPartsTest, RescueWithTheLastLifeThenABreakdown) {
   EXPECT_EQ(ResultTitles(), std::vector<std::string>{"Car broke down"});
 }
 
+TEST_F(CarPartsTest, SunsetEndsTheRunOnce) {
+  StartRace();
+  carManager->GasDown();
+  race->remainingTime = 1.01f;
+  RunSeconds(3.0f);
+  EXPECT_TRUE(race->isSunHasSet);
+  EXPECT_FALSE(car->isGasPush);
+  EXPECT_EQ(ResultTitles(), std::vector<std::string>{"The sun has set"});
+}
+
+TEST_F(CarPartsTest, ClosingSequenceScreamsThenShowsTheEnd) {
+  StartRace();
+  GameObject& overlay = scene().CreateObject("Transition");
+  overlay.AddComponent<Animation>();
+  overlay.SetActive(false);
+  race->transiction = &overlay;
+  auto* engine = car->gameObject().GetComponent<AudioSource>();
+  car->GameDone();
+  EXPECT_FLOAT_EQ(engine->volume, 0.2f);
+  RunSeconds(1.1f);
+  EXPECT_TRUE(race->isFad);
+  EXPECT_TRUE(overlay.activeSelf());
+  EXPECT_EQ(overlay.GetComponent<Animation>()->lastPlayed(), "Transaction2");
+  RunSeconds(3.0f);
+  ASSERT_EQ(EventsOf("closing").size(), 1u);
+  EXPECT_EQ(EventsOf("closing")[0].Text("step"), "scream");
+  RunSeconds(10.0f);
+  ASSERT_EQ(EventsOf("closing").size(), 2u);
+  EXPECT_EQ(EventsOf("closing")[1].Text("step"), "toBeContinued");
+  EXPECT_FLOAT_EQ(engine->volume, 0.0f);
+}
+
+TEST_F(CarPartsTest, RestartPutsTheCarBackAtTheStart) {
+  StartRace();
+  const Vec2 start = car->startPosition;
+  carManager->GasDown();
+  RunSeconds(2.0f);
+  carManager->ResetCar();
+  EXPECT_EQ(car->transform().position(), start);
+}
+
 TEST_F(CarPartsTest, CameraFollowsTheCarWithItsOffset) {
   StartRace();
   auto* follower = scene().FindObjectOfType<CameraMoving>();
