@@ -109,6 +109,23 @@ class RaceRig : public LoopFixture {
 
   GameObject* Named(const char* name) { return scene().FindIncludingInactive(name); }
 
+  // Runs frames until the condition holds or the time is up; true when it held.
+  template <class Condition>
+  bool RunUntil(float seconds, Condition condition) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+      if (condition()) return true;
+      RunFrames(1);
+    }
+    return condition();
+  }
+
+  // The titles of the results the race manager was asked for, in order.
+  std::vector<std::string> ResultTitles() const {
+    std::vector<std::string> titles;
+    for (const auto& event : EventsOf("result")) titles.push_back(event.Text("title"));
+    return titles;
+  }
+
   // Adds objects of a test's own to the race (a trigger, a ramp) while it is built.
   std::function<void(Scene&)> extras;
 

@@ -42,21 +42,6 @@ class CarDriveTest : public RaceRig {
     RunFrames(2);
   }
 
-  // Runs frames until the condition holds or the time is up; true when it held.
-  template <class Condition>
-  bool RunUntil(float seconds, Condition condition) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-      if (condition()) return true;
-      RunFrames(1);
-    }
-    return condition();
-  }
-
-  std::vector<std::string> ResultTitles() const {
-    std::vector<std::string> titles;
-    for (const auto& event : EventsOf("result")) titles.push_back(event.Text("title"));
-    return titles;
-  }
 };
 
 TEST_F(CarDriveTest, GasApproachesMaxSpeedAndTheFrontWheelFollowsOneStepLate) {

@@ -28,21 +28,6 @@ class CarPartsTest : public RaceRig {
     }
     return momentum;
   }
-
-  template <class Condition>
-  bool RunUntil(float seconds, Condition condition) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-      if (condition()) return true;
-      RunFrames(1);
-    }
-    return condition();
-  }
-
-  std::vector<std::string> ResultTitles() const {
-    std::vector<std::string> titles;
-    for (const auto& event : EventsOf("result")) titles.push_back(event.Text("title"));
-    return titles;
-  }
 };
 
 TEST_F(CarPartsTest, BackWheelMeasuresAJumpAndTheCarKnowsItIsGrounded) {
