@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include "content/ContentCatalog.h"
+#include "platform/Analytics.h"
 #include "platform/DataPaths.h"
 #include "platform/FrameLoop.h"
 #include "platform/LocalizationService.h"
@@ -13,6 +14,7 @@ GameSession::GameSession(const GameOptions& options) {
   const auto storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
   store_ = PrefsStore::Open(storePath);
   PlayerPrefs::Use(store_.get());
+  if (!storePath.empty()) Analytics::SetEventsFile(storePath.parent_path() / "analytics.jsonl");
   Random::Seed(options.seed);
   SetSystemLanguageOverride(options.language);
 
@@ -34,6 +36,7 @@ GameSession::~GameSession() {
   FrameLoop::Get().SetCatalog(nullptr);
   Scene::SetTemplateBuilder(nullptr);
   PlayerPrefs::Use(nullptr);
+  Analytics::SetEventsFile({});
   ClearSystemLanguageOverride();
 }
 

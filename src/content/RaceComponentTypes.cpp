@@ -12,7 +12,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/Camera.h"
+#include "garage/Resources.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "race/CheckPoint.h"
+#include "race/CollisionDistance.h"
 #include "race/GameManager.h"
+#include "rating/Championship.h"
 #include "race/LoadScene.h"
 #include "vehicle/BackWheel.h"
 #include "vehicle/Paralax.h"
@@ -93,11 +98,48 @@ void MakeGameManager(GameObject& object, const SceneFields& fields, SceneBuildCo
   context.ResolveObjects(fields, "enableLifes", manager.enableLifes);
   context.ResolveComponent(fields, "roadCollider", manager.roadCollider);
   context.ResolveObject(fields, "transiction", manager.transiction);
+  context.ResolveObject(fields, "resultWin", manager.resultWin);
+  context.ResolveObject(fields, "bonusWin", manager.bonusWin);
+  context.ResolveComponent(fields, "bonusText", manager.bonusText);
+  context.ResolveComponent(fields, "sliderResultDistance", manager.sliderResultDistance);
+  context.ResolveComponent(fields, "sliderRecordDistance", manager.sliderRecordDistance);
+  context.ResolveComponent(fields, "distanceText", manager.distanceText);
+  context.ResolveComponent(fields, "zombieText", manager.zombieText);
+  context.ResolveComponent(fields, "destoiesText", manager.destoiesText);
+  context.ResolveComponent(fields, "avSpeedText", manager.avSpeedText);
+  context.ResolveComponent(fields, "distanceTextDol", manager.distanceTextDol);
+  context.ResolveComponent(fields, "zombieTextDol", manager.zombieTextDol);
+  context.ResolveComponent(fields, "destroiesTextDol", manager.destroiesTextDol);
+  context.ResolveComponent(fields, "avSpeedTextDol", manager.avSpeedTextDol);
+  context.ResolveComponent(fields, "distPlusText", manager.distPlusText);
+  context.ResolveComponent(fields, "zombiePlusText", manager.zombiePlusText);
+  context.ResolveComponent(fields, "destrPlusText", manager.destrPlusText);
+  context.ResolveComponent(fields, "totalMoneyText", manager.totalMoneyText);
+  context.ResolveObject(fields, "toBeCont", manager.toBeCont);
+  context.ResolveObject(fields, "endMusic", manager.endMusic);
+  context.ResolveComponent(fields, "audioSoucres", manager.audioSoucres);
+  fields.Read("clip", manager.clip);
+  context.ResolveComponent(fields, "championship", manager.championship);
 }
 
 template <class T>
 void MakePlain(GameObject& object, const SceneFields&, SceneBuildContext&) {
   object.AddComponent<T>();
+}
+
+void MakeResources(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  context.ResolveComponent(fields, "playerMoney", object.AddComponent<Resources>().playerMoney);
+}
+
+void MakeLoadScene(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  context.ResolveObject(fields, "transaction", object.AddComponent<LoadScene>().transaction);
+}
+
+void MakeCollisionDistance(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  CollisionDistance& watch = object.AddComponent<CollisionDistance>();
+  // The object's own box collider unless the scene names another object's.
+  watch.col = object.GetComponent<BoxCollider2D>();
+  context.ResolveComponent(fields, "col", watch.col);
 }
 
 void MakeBoost(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
@@ -137,7 +179,11 @@ void RegisterRaceComponents(ComponentRegistry& registry) {
   registry.Register("BackWheel", MakePlain<BackWheel>);
   registry.Register("Roof", MakeRoof);
   registry.Register("Paralax", MakeParalax);
-  registry.Register("LoadScene", MakePlain<LoadScene>);
+  registry.Register("LoadScene", MakeLoadScene);
+  registry.Register("Resources", MakeResources);
+  registry.Register("Championship", MakePlain<Championship>);
+  registry.Register("CheckPoint", MakePlain<CheckPoint>);
+  registry.Register("CollisionDistance", MakeCollisionDistance);
   registry.Register("CameraMoving", MakeCameraMoving);
   registry.Register("NoticeUI", MakePlain<NoticeUI>);
   registry.Register("Achievements", MakePlain<Achievements>);

@@ -23,8 +23,13 @@
 Instance<GameManager> GameManager::instance;
 bool GameManager::isNegative = false;
 
-GameManager::GameManager() {
+GameManager::GameManager()
+    : foot("ft", "ft", "ft", "ft", "ft", "ft", "ft", "фт", "ft"),
+      mile("mph", "mph", "mph", "mph", "mph", "mph", "mph", "миль/ч", "mph") {
   RegisterMethod("SaveDistance", [this] { SaveDistance(); });
+  RegisterMethod("ShowResultDone", [this] { ShowResultDone(); });
+  RegisterMethod("GetBonus", [this] { GetBonus(); });
+  RegisterMethod("CloseBonus", [this] { CloseBonus(); });
   RegisterMethod("OpenMenu(true)", [this] { OpenMenu(true); });
   RegisterMethod("OpenMenu(false)", [this] { OpenMenu(false); });
   RegisterMethod("UseLife", [this] { UseLife(); });
@@ -154,14 +159,3 @@ void GameManager::SaveDistance() {
   PlayerPrefs::Save();
 }
 
-void GameManager::ShowResult(float startPos, float endPosition, const std::string& title) {
-  GameEvents::Emit("result", {{"start", startPos},
-                              {"end", endPosition},
-                              {"title", title}});
-}
-
-void GameManager::ShowScore() {}
-
-void GameManager::GetScream() { GameEvents::Emit("closing", {{"step", "scream"}}); }
-
-void GameManager::ShowToBeContinue() { GameEvents::Emit("closing", {{"step", "toBeContinued"}}); }

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "common/LocalizedText.h"
+#include "common/Sequence.h"
 #include "common/Vec2.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 class AudioSource;
+class Championship;
 class Collider;
 class SaveLoadManager;
 class Slider;
@@ -39,6 +42,32 @@ class GameManager final : public Component {
   Ref<Collider> roadCollider;
   Ref<GameObject> transiction;  // the transition overlay of the closing sequence
 
+  // --- the result window (child 0 is the title; child 13 shows when the count-up ends) ---
+  Ref<GameObject> resultWin;
+  Ref<GameObject> bonusWin;
+  Ref<Text> bonusText;
+  Ref<Slider> sliderResultDistance;
+  Ref<Slider> sliderRecordDistance;
+  Ref<Text> distanceText;
+  Ref<Text> zombieText;
+  Ref<Text> destoiesText;
+  Ref<Text> avSpeedText;
+  Ref<Text> distanceTextDol;
+  Ref<Text> zombieTextDol;
+  Ref<Text> destroiesTextDol;
+  Ref<Text> avSpeedTextDol;
+  Ref<Text> distPlusText;
+  Ref<Text> zombiePlusText;
+  Ref<Text> destrPlusText;
+  Ref<Text> totalMoneyText;
+  Ref<GameObject> toBeCont;  // the to-be-continued screen with its credits label
+  Ref<GameObject> endMusic;
+  Ref<AudioSource> audioSoucres;
+  std::string clip;          // the closing scream
+  Ref<Championship> championship;
+  LocalizedText foot;
+  LocalizedText mile;
+
   // --- run state ---
   int curMap = 0;    // zero-based
   int curStage = 0;  // zero-based
@@ -57,6 +86,8 @@ class GameManager final : public Component {
   int startMoney = 0;
   int totalMon = 0;
   int bonusMon = 0;
+  float distSn = 0.0f;   // the run's distance, whole world units
+  float curDist = 0.0f;  // the result bar's count-up
 
   void Awake() override;
   void Start() override;
@@ -73,16 +104,24 @@ class GameManager final : public Component {
   // The distance achievement tick, every 3 seconds of a race.
   void SaveDistance();
 
-  // The run's results. Stand-in until the result window lands: it tells the outside
-  // (a "result" event with the start and end x and the title) and nothing else.
+  // The run's results: the result window's lines, money, records, best times and the
+  // next stage. Also tells the outside (a "result" event with start x, end x, title).
   void ShowResult(float startPos, float endPosition, const std::string& title);
-  // The result window's count-up, each frame while it is up. Stand-in: nothing to
-  // count until the result window lands.
+  void ShowResultDone();
+  // The result window's count-up, each frame while it is up.
   void ShowScore();
-  // The closing scream and the to-be-continued screen after the last stage. Stand-ins
-  // until the result window lands: they tell the outside ("closing" events).
+  // Marks the next stage of the game completed.
+  void UnLockStage();
+  // The rewarded ad of the result window paid out.
+  void GetBonus();
+  void CloseBonus();
+  // The closing scream and the to-be-continued screen after the last stage (each
+  // also tells the outside: a "closing" event).
   void GetScream();
   void ShowToBeContinue();
+  Sequence ShowCredits();
+  // The three credit screens: a heading line and a name line each.
+  static const char* const kCredits[3];
 
  private:
   bool isFinish_ = false;  // the final stage of the game was completed

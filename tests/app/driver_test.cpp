@@ -76,6 +76,13 @@ TEST(DriverTest, QuitEndsTheScriptEarly) {
   EXPECT_EQ(result.errors, "");
 }
 
+TEST(DriverTest, StartSceneHandsOverToTheMenuAfterOneAndAHalfSeconds) {
+  const RunResult result =
+      RunScript("wait 1.4\nexpect value scene.index == 0\nuntil scene Menu 0.3\nexpect text MenuMoney \"$ 0\"\n",
+                "handover");
+  EXPECT_EQ(result.code, 0) << result.errors;
+}
+
 TEST(DriverTest, LanguageOptionChoosesTheTexts) {
   const RunResult result = RunScript(
       "scene Menu\nwait 0.1\nexpect value localization.currentLanguage == 7\n"

@@ -25,6 +25,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "race/GameManager.h"
+#include "menu/Settings.h"
 #include "support/LoopFixture.h"
 #include "race/LoadScene.h"
 #include "vehicle/BackWheel.h"
@@ -88,6 +89,12 @@ class RaceRig : public LoopFixture {
   // Builds the race and runs until it has started; the car stands on the road.
   void StartRace() { StartRace(Tuning{}); }
   void StartRace(const Tuning& tuning) {
+    // The race sits at build index 2 like a real map: 0 and 1 are the start scene
+    // and the menu the race may hand over to.
+    if (catalog.scenes.empty()) {
+      catalog.scenes.push_back({"StartScene", nullptr});
+      catalog.scenes.push_back({"Menu", nullptr});
+    }
     Load("race", [this, tuning](Scene& s) { Build(s, tuning); });
     car = CarController::instance.get();
     race = GameManager::instance.get();

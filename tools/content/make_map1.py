@@ -128,6 +128,45 @@ def button(name, position, size, on_press=None, on_release=None, on_click=None, 
     return {"name": name, "position": position, "scale": size, "active": active, "components": components}
 
 
+def label(name, position, text="", size=30, active=True):
+    return {"name": name, "position": position, "active": active,
+            "components": [{"type": "Text", "text": text, "fontSize": size}]}
+
+
+def result_window():
+    # Children by index: 0 the title, 13 the buttons shown once the count-up ends.
+    rows = ["Distance", "Zombie", "Destoies"]
+    children = [label("ResultTitle", [0, 230], "", 48)]
+    for i, row in enumerate(rows):
+        y = 140 - i * 60
+        plus = {"Distance": "DistPlusText", "Zombie": "ZombiePlusText", "Destoies": "DestrPlusText"}[row]
+        money = {"Distance": "DistanceTextDol", "Zombie": "ZombieTextDol", "Destoies": "DestroiesTextDol"}[row]
+        children += [label(f"{row}Text", [-120, y]), label(money, [200, y]), label(plus, [40, y])]
+    children += [label("AvSpeedText", [-120, -40]), label("AvSpeedTextDol", [200, -40]),
+                 label("TotalMoneyText", [200, -110], "0", 40)]
+    children.append({"name": "ResultButtons", "position": [0, -230], "active": False, "children": [
+        button("Restart", [-150, 0], [1, 1], on_click=("Managers", "NewStartLoad"), label="Restart",
+               label_key="race.restart"),
+        button("Garage", [150, 0], [1, 1], on_click=("Managers", "GarageLoad"), label="Garage",
+               label_key="menu.garage"),
+    ]})
+    children += [
+        {"name": "SliderResultDistance", "position": [0, 190],
+         "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0}]},
+        {"name": "SliderRecordDistance", "position": [0, 175],
+         "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0}]},
+        {"name": "BonusWin", "position": [420, -110], "children": [
+            label("BonusText", [0, 40], "$ 0", 36),
+            button("Bonus", [0, -20], [1, 1], on_click=("RaceManager", "GetBonus"), label="x2.5",
+                   label_key="race.bonus"),
+            button("CloseBonus", [80, 60], [0.5, 0.5], on_click=("RaceManager", "CloseBonus"), label="x"),
+        ]},
+    ]
+    return {"name": "ResultWin", "active": False,
+            "components": [{"type": "Image", "sprite": "ui.window", "color": [0.1, 0.1, 0.15, 0.9]}],
+            "children": children}
+
+
 def canvas():
     ui = [
         button("Gas", [520, -250], [1, 1], ("CarManager", "GasDown"), ("CarManager", "GasUp")),
@@ -176,7 +215,18 @@ def canvas():
                             {"type": "LocalizeText", "key": "race.pause"}]},
             button("Resume", [0, -40], [1, 1], on_click=("RaceManager", "OpenMenu(false)"), label="Resume",
                    label_key="race.resume"),
+            button("PauseGarage", [0, -130], [1, 1], on_click=("Managers", "GarageLoad"), label="Garage",
+                   label_key="menu.garage"),
         ]},
+        result_window(),
+        {"name": "ToBeCont", "active": False,
+         "components": [{"type": "Image", "sprite": "ui.black", "color": [0, 0, 0, 1]}],
+         "children": [label("CreditsText", [0, 0], "To be continued...", 40)]},
+        {"name": "EndMusic", "active": False, "components": [{"type": "AudioSource", "clip": "music.end",
+                                                              "loop": True, "playOnAwake": True}]},
+        {"name": "Transition", "active": False,
+         "components": [{"type": "Image", "sprite": "ui.black", "color": [0, 0, 0, 1]},
+                        {"type": "Animation", "clips": ["Transaction2"]}]},
     ]
     return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": ui}
 
@@ -197,7 +247,9 @@ def scene():
             {"type": "Localization"},
             {"type": "Achievements"},
             {"type": "NoticeUI"},
-            {"type": "LoadScene"},
+            {"type": "LoadScene", "transaction": "Transition"},
+            {"type": "Resources"},
+            {"type": "Championship"},
             {"type": "PhysicsMaterials", "materials": [
                 {"name": "Road", "friction": 0.5, "bounciness": 0},
                 {"name": "Tire", "friction": 1.0, "bounciness": 0},
@@ -222,7 +274,18 @@ def scene():
              "saveLoadManager": "Managers", "remTimeText": "RemTimeText", "racingTimeText": "RacingTimeText",
              "stopWatch": "StopWatch", "sliderDistance": "SliderDistance",
              "sliderRecordDistanceMap": "SliderRecordDistanceMap", "pauseWin": "PauseWin", "lockWin": "LockWin",
-             "enableLifes": ["Life0", "Life1", "Life2"], "roadCollider": "Road"}]},
+             "enableLifes": ["Life0", "Life1", "Life2"], "roadCollider": "Road",
+             "transiction": "Transition", "resultWin": "ResultWin", "bonusWin": "BonusWin", "bonusText": "BonusText",
+             "sliderResultDistance": "SliderResultDistance", "sliderRecordDistance": "SliderRecordDistance",
+             "distanceText": "DistanceText", "zombieText": "ZombieText", "destoiesText": "DestoiesText",
+             "avSpeedText": "AvSpeedText", "distanceTextDol": "DistanceTextDol", "zombieTextDol": "ZombieTextDol",
+             "destroiesTextDol": "DestroiesTextDol", "avSpeedTextDol": "AvSpeedTextDol",
+             "distPlusText": "DistPlusText", "zombiePlusText": "ZombiePlusText", "destrPlusText": "DestrPlusText",
+             "totalMoneyText": "TotalMoneyText", "toBeCont": "ToBeCont", "endMusic": "EndMusic",
+             "audioSoucres": "ScreamSource", "clip": "scream", "championship": "Managers"}]},
+        {"name": "ScreamSource", "components": [{"type": "AudioSource"}]},
+        {"name": "CheckPoint1", "position": [250, ground_height(250) + 2],
+         "components": [{"type": "BoxCollider2D", "size": [1, 4], "isTrigger": True}, {"type": "CheckPoint"}]},
         {"name": "SceneCamera", "tag": "SceneCamera", "position": [3, 3],
          "components": [{"type": "Camera", "orthographicSize": 7},
                         {"type": "CameraMoving", "smoothing": 6, "camstartx": 3, "camstarty": 1.5}]},

@@ -1,0 +1,51 @@
+#include "platform/Analytics.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "common/Log.h"
+#include "platform/StorePath.h"
+
+namespace Analytics {
+
+namespace {
+std::filesystem::path& ChosenFile() {
+  static std::filesystem::path file;
+  return file;
+}
+}  // namespace
+
+void SetEventsFile(std::filesystem::path file) { ChosenFile() = std::move(file); }
+
+std::filesystem::path EventsFile() {
+  if (const char* fromEnv = std::getenv("SUNDOWN_ANALYTICS"); fromEnv && *fromEnv) return fromEnv;
+  if (!ChosenFile().empty()) return ChosenFile();
+  const auto store = DefaultStorePath();
+  return store.empty() ? std::filesystem::path() : store.parent_path() / "analytics.jsonl";
+}
+
+void LogEvent(const std::string& name, const Parameters& parameters) {
+  nlohmann::ordered_json line;
+  line["event"] = name;
+  line["parameters"] = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : parameters) {
+    std::visit([&](const auto& v) { line["parameters"][key] = v; }, value);
+  }
+  const auto file = EventsFile();
+  if (file.empty()) {
+    Log::Warning("analytics: nowhere to keep the event " + name);
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  std::ofstream out(file, std::ios::app);
+  if (!out) {
+    Log::Warning("analytics: cannot write " + file.string());
+    return;
+  }
+  out << line.dump() << '\n';
+}
+
+}  // namespace Analytics
