@@ -1,6 +1,7 @@
 #include "content/ComponentRegistry.h"
 #include "content/PhysicsComponentTypes.h"
 #include "content/RaceComponentTypes.h"
+#include "content/WorldComponentTypes.h"
 
 #include "common/Log.h"
 #include "menu/Localization.h"
@@ -173,4 +174,5 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   });
   RegisterRaceComponents(registry);
   RegisterPhysicsComponents(registry);
+  RegisterWorldComponents(registry);
 }

@@ -1,5 +1,6 @@
 #include "platform/AudioSource.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/Time.h"
@@ -28,6 +29,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const std::string& oneShotClip, float) {
   lastOneShot_ = oneShotClip;
   ++oneShotCount_;
+  oneShotRemaining_ = std::max(oneShotRemaining_, AudioClipLength(oneShotClip));
 }
 
 void AudioSource::Pause() {
@@ -44,6 +46,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::Stop() {
   playing_ = false;
+  oneShotRemaining_ = 0.0f;
   paused_ = false;
   position_ = 0.0f;
 }
@@ -53,6 +56,7 @@ void AudioSource::Start() {
 }
 
 void AudioSource::Update() {
+  if (oneShotRemaining_ > 0.0f) oneShotRemaining_ = std::max(0.0f, oneShotRemaining_ - Time::UnscaledDeltaTime());
   if (!playing_) return;
   // Clips play on in real time while the game is paused; the game pauses them itself.
   position_ += Time::UnscaledDeltaTime() * pitch;

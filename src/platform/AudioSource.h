@@ -18,11 +18,13 @@ class AudioSource final : public Component {
 
   void Play();
   // Plays a clip once over whatever plays, at a volume scale; does not change `clip`.
+  // The source counts as playing until the one-shot's clip has run out, so a voice
+  // that is still laughing reads as busy.
   void PlayOneShot(const std::string& oneShotClip, float volumeScale = 1.0f);
   void Pause();
   void UnPause();
   void Stop();
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const { return playing_ || oneShotRemaining_ > 0.0f; }
   // Seconds into the clip.
   float time() const { return position_; }
 
@@ -40,6 +42,7 @@ class AudioSource final : public Component {
   int playCount_ = 0;
   int oneShotCount_ = 0;
   std::string lastOneShot_;
+  float oneShotRemaining_ = 0.0f;  // seconds of the longest one-shot still sounding
 };
 
 // The length of a clip in seconds, from the sound data; 0 for an unknown clip.

@@ -1,10 +1,30 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
-// An exploding barrel. The class-wide count of barrels blown up in this run is
-// reset by the race manager; the blasts come with the world objects.
+class AudioSource;
+class ParticleSystem;
+
+// An exploding barrel. A moving car or saw sets it off at once; another barrel's
+// blast area sets it off 0.1 seconds later, so rows of barrels go off in a chain.
+// The blast switches on the barrel's circle trigger (tagged "Barrel", like the
+// barrel), which zombies, boxes, planks and other barrels react to, and the barrel
+// is removed 0.2 seconds later. Its explosion object outlives it.
 class BarrelDestroy final : public Component {
  public:
+  BarrelDestroy();
+
+  // Barrel blasts of this run; the race manager resets it.
   static inline int countBarrel = 0;
+
+  Ref<ParticleSystem> ps;
+  Ref<GameObject> explosion;
+  Ref<AudioSource> aus;
+
+  // Also called by name after a delay ("ExplodeBarrel").
+  void ExplodeBarrel();
+
+  void OnCollisionEnter(const Collision& collision) override;
+  void OnTriggerEnter(Collider& other) override;
 };

@@ -37,7 +37,50 @@ CARS = [
 ]
 
 CAR_LAYER = 6
+# The weapons' objects: rockets (layer 14) pass through them, the activation watchers
+# (layer 9) and the watched markers (layer 15) do not see them; see make_world_objects.py.
+WEAPON_LAYER = 8
+FLAME_CAR = 4
+BOMB_CAR = 7
+ROCKET_CAR = 9
 WHEEL_NAMES = ["FrontWheel", "BackWheel", "ThirdWheel", "FourthWheel"]
+
+
+def weapons(car_id, name, w, h):
+    """The car's weapon (a flamethrower on car 4, a bomb launcher on car 7, a gun on the
+    others) and, on car 9, the rocket launcher. Each sits on a static body of its own
+    that follows the car, so its trigger area tells only the weapon what it meets."""
+    kind = "flame" if car_id == FLAME_CAR else "bomb" if car_id == BOMB_CAR else "gun"
+    sounds = {"flame": "flameThrower", "bomb": "bombLaunch", "gun": "gunShot"}
+    muzzle = [w / 2 + 0.1, h / 2 + 0.1]
+    weapon = {
+        "name": f"{name}Weapon", "layer": WEAPON_LAYER, "position": muzzle,
+        "components": [
+            {"type": "Rigidbody2D", "bodyType": "static"},
+            # The zombies in front of the car, up to 9 m ahead, set the weapon off.
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [9.0, 3.0], "offset": [4.6, 0.4]},
+            {"type": "Weapon", "gunShot": f"{name}GunShot", "startPoint": f"{name}WeaponStart",
+             "patronCountText": "PatronCount", **({"projectile": "Bomb"} if kind == "bomb" else {})},
+        ],
+        "children": [
+            {"name": f"{name}GunShot", "layer": WEAPON_LAYER, "components": [
+                {"type": "Animation", "clips": ["Shot"]},
+                {"type": "AudioSource", "clip": sounds[kind], "loop": kind == "flame"},
+                {"type": "ParticleSystem", "rateOverTime": 80 if kind == "flame" else 0,
+                 "burstCount": 0 if kind == "flame" else 6, "shapeAngle": 0},
+            ]},
+            {"name": f"{name}WeaponStart", "layer": WEAPON_LAYER, "position": [0.3, 0.1]},
+        ],
+    }
+    children = [weapon]
+    if car_id == ROCKET_CAR:
+        children.append({
+            "name": f"{name}RocketGun", "layer": WEAPON_LAYER, "position": [0.0, h / 2 + 0.25],
+            "components": [{"type": "RocketGun", "rocket": "Rocket", "startPoint": f"{name}RocketStart",
+                            "recRocket": "RocketReload"}],
+            "children": [{"name": f"{name}RocketStart", "layer": WEAPON_LAYER, "position": [w / 2 + 0.4, 0.0]}],
+        })
+    return children
 
 
 def car(car_id, spec):
@@ -100,7 +143,7 @@ def car(car_id, spec):
              ]},
             {"name": f"{name}Dust", "position": [spec["wheels"][1], axle_y - r],
              "components": [{"type": "ParticleSystem", "rateOverTime": 0, "shapeAngle": 160, "playOnAwake": True}]},
-        ],
+        ] + weapons(car_id, name, w, h),
     }
 
 

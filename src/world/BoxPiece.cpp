@@ -1,0 +1,29 @@
+#include "world/BoxPiece.h"
+
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+void BoxPiece::Start() {
+  const bool blast = isExplode;
+  rb.Reset(gameObject().GetComponent<Rigidbody2D>());
+  const float strength = blast ? 2.0f : 1.0f;
+  if (rb) {
+    rb->AddForce(forceDir * 0.7f * strength);
+    rb->AddTorque(static_cast<float>(spin));
+  }
+  StartSequence(DestroyBoxPiece());
+  scene().Destroy(&gameObject(), 30.0f);
+}
+
+Sequence BoxPiece::DestroyBoxPiece() {
+  co_await WaitSeconds(0.2f);
+  isExplode = false;
+  co_await WaitSeconds(static_cast<float>(Random::Range(5, 8)));
+  if (auto* polygon = gameObject().GetComponent<PolygonCollider2D>()) polygon->SetEnabled(false);
+  if (auto* box = gameObject().GetComponent<BoxCollider2D>()) box->SetEnabled(false);
+  if (rb) rb->SetBodyType(RigidbodyType2D::Static);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/Sequence.h"
+#include "common/Vec2.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class Rigidbody2D;
+
+// One piece of a broken box or plank. It is thrown when it first starts (twice as
+// hard when a blast broke the box), freezes where it lies after 5 to 7 seconds, and
+// is removed 30 seconds after it was made.
+class BoxPiece final : public Component {
+ public:
+  // The pieces about to start come from a blast. Shared by every piece: the first of
+  // a batch to reach 0.2 seconds clears it.
+  static inline bool isExplode = false;
+
+  Vec2 forceDir;  // newtons, applied over one physics step
+  int spin = 0;   // newton metres, likewise
+  Ref<Rigidbody2D> rb;
+
+  void Start() override;
+  Sequence DestroyBoxPiece();
+};

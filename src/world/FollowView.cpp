@@ -1,0 +1,13 @@
+#include "world/FollowView.h"
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+void FollowView::Start() {
+  if (!target) target.Reset(scene().FindWithTag("SceneCamera"));
+  FixedUpdate();
+}
+
+void FollowView::FixedUpdate() {
+  if (target) transform().SetPosition(target->transform().position() + offset);
+}

@@ -1,0 +1,470 @@
+#!/usr/bin/env python3
+"""Writes the world objects of the first map: the templates of the zombies, boxes,
+planks, barrels, debris, saws, bombs, rockets and explosions (data/templates/), and
+data/scenes/Map1Objects.json, which the Map1 scene includes: the road segments of the
+first stage with what stands on them, the activation area that switches them and
+their zombies on near the player, the zombies' voice, the rocket button and the
+ammunition label.
+
+Physics layers (the car ignores the pairs (6,7) (9,0) (9,7) (9,8) (0,10) (8,15)
+(7,15) (6,6) (6,15); the zombies add (13,13), the rockets (14,8)):
+   0  default: the road ("Ground"), bridge and ledges, boxes, planks, barrels and
+      their blast areas
+   6  the car's bodies, wheels and roof (their parts never collide with each other)
+   7  debris of broken boxes and planks: lands on the road, the car drives through it
+   8  the car's weapons: their trigger areas, the muzzle objects, the rocket launcher,
+      bombs; rockets fly through them
+   9  the activation area (ZombieDetect, CarDetect): it sees neither the road, nor
+      debris, nor the car's weapons, only what it watches
+  10  saws: triggers that sit in the road without touching it
+  13  zombie bodies, their ragdoll parts and walking wheels: they touch the road, the
+      car and the hazards but never each other
+  14  rockets
+  15  watched markers (a zombie's parent, a road segment "Pattern"): only the
+      activation area sees them; car, debris and weapons do not
+
+Run it again after a change and commit the JSON it writes.
+"""
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from make_map1 import ground_height  # noqa: E402  the road the objects stand on
+
+TEMPLATES = ROOT / "data" / "templates"
+SCENES = ROOT / "data" / "scenes"
+
+DEFAULT_LAYER = 0
+DEBRIS_LAYER = 7
+WEAPON_LAYER = 8
+WATCHER_LAYER = 9
+SAW_LAYER = 10
+ZOMBIE_LAYER = 13
+ROCKET_LAYER = 14
+MARKER_LAYER = 15
+
+# Enough slots for every car-tagged object of the driven car (body, up to four
+# wheels, roof) with room to spare.
+CAR_COLLIDER_SLOTS = 8
+
+KILL_TEXT = ["Combo kill!", "Massacre en série!", "Kombo-Kill!", "Uccisione combo!", "コンボキル！",
+             "Seria zabójstw!", "Matança em combo!", "Комбо-убийство!", "¡Combo de muertes!"]
+
+
+def r(value):
+    return round(value, 4)
+
+
+def vec(x, y):
+    return [r(x), r(y)]
+
+
+# ---------------------------------------------------------------- zombies
+# Each kind is drawn at its own scale: the spine bone's rest position in the body's
+# local units is fixed per kind (Ragdoll puts it back there at death), so the scale
+# makes the same skeleton of a size k in metres. Part masses are kilograms.
+KINDS = {
+    1: dict(scale=0.25, spine=(0.0713172, 3.657591), size=1.0, walk=140, mass=1.0),
+    2: dict(scale=1.0, spine=(0.01, 0.01), size=0.95, walk=170, mass=0.9),
+    3: dict(scale=0.1, spine=(-0.2615232, 9.02), size=1.05, walk=120, mass=1.1),
+    4: dict(scale=0.35, spine=(-0.014, 3.066), size=1.4, walk=90, mass=2.2),
+}
+
+
+def walk_clip(k):
+    """A shamble: arms swing, strides swing the feet targets under the hips, the
+    torso rocks and the head nods. Angles in degrees, one second per step cycle."""
+    def track(bone, keys):
+        return {"bone": bone, "keys": [[t, a] for t, a in keys]}
+    return {"name": "Walk", "length": 1.0, "loop": True, "tracks": [
+        track("ArmL", [(0, -70), (0.5, -100), (1.0, -70)]),
+        track("ArmR", [(0, -100), (0.5, -70), (1.0, -100)]),
+        track("StrideL", [(0, 18), (0.5, -18), (1.0, 18)]),
+        track("StrideR", [(0, -18), (0.5, 18), (1.0, -18)]),
+        track("Torso", [(0, 4), (0.25, 7), (0.5, 4), (0.75, 7), (1.0, 4)]),
+        track("Head", [(0, -6), (0.5, 6), (1.0, -6)]),
+    ]}
+
+
+def zombie(kind):
+    spec = KINDS[kind]
+    s, k, m = spec["scale"], spec["size"], spec["mass"]
+    sx, sy = spec["spine"]
+
+    def L(metres):
+        return metres / s
+
+    torso_height = 1.25 * k  # torso centre above the feet, metres
+    body_y = torso_height - sy * s  # the body's origin above the feet
+    wheel_r = 0.2 * k
+
+    def part(name, position, collider, mass, joint_to, joint_anchor, limits, children=(), active=True):
+        return {"name": name, "layer": ZOMBIE_LAYER, "position": position, "components": [
+            {"type": "Rigidbody2D", "mass": r(mass), "simulated": False, "angularDamping": 0.5},
+            {**collider, "enabled": False},
+            {"type": "HingeJoint2D", "connectedBody": joint_to, "anchor": joint_anchor, "useLimits": True,
+             "lowerAngle": limits[0], "upperAngle": limits[1], "enabled": False},
+        ], "children": list(children)}
+
+    def leg(side, x):
+        return part(f"Leg{side}", vec(L(x * k), L(-0.04 * k)),
+                    {"type": "BoxCollider2D", "size": vec(L(0.14 * k), L(0.8 * k)), "offset": vec(0, L(-0.4 * k))},
+                    8 * m, "Pelvis", [0, 0], (-60, 90), children=[
+                        {"name": f"Shin{side}", "position": vec(0, L(-0.4 * k)), "children": [
+                            {"name": f"Foot{side}", "position": vec(0, L(-0.38 * k))}]}])
+
+    def arm(side):
+        return part(f"Arm{side}", vec(0, L(0.25 * k)),
+                    {"type": "BoxCollider2D", "size": vec(L(0.12 * k), L(0.55 * k)), "offset": vec(0, L(-0.27 * k))},
+                    4 * m, "Torso", [0, 0], (-160, 160))
+
+    torso = {"name": "Torso", "layer": ZOMBIE_LAYER, "position": vec(sx, sy), "components": [
+        {"type": "Rigidbody2D", "mass": r(20 * m), "simulated": False, "angularDamping": 0.5},
+        {"type": "BoxCollider2D", "size": vec(L(0.4 * k), L(0.6 * k)), "enabled": False},
+        {"type": "SpriteRenderer", "sprite": f"zombie{kind}.torso", "size": vec(L(0.4 * k), L(0.6 * k))},
+    ], "children": [
+        part("Head", vec(0, L(0.45 * k)), {"type": "CircleCollider2D", "radius": r(L(0.15 * k))}, 5 * m,
+             "Torso", vec(0, L(-0.15 * k)), (-35, 35)),
+        arm("L"),
+        arm("R"),
+        part("Pelvis", vec(0, L(-0.38 * k)),
+             {"type": "BoxCollider2D", "size": vec(L(0.36 * k), L(0.2 * k))}, 10 * m,
+             "Torso", vec(0, L(0.08 * k)), (-25, 25), children=[leg("L", -0.08), leg("R", 0.08)]),
+        {"name": "Blood", "components": [{"type": "ParticleSystem", "rateOverTime": 0, "burstCount": 40,
+                                          "shapeAngle": 45}]},
+        {"name": "Fire", "components": [{"type": "ParticleSystem", "rateOverTime": 50, "shapeAngle": 90}]},
+        {"name": "FireAdd", "components": [{"type": "ParticleSystem", "rateOverTime": 25, "shapeAngle": 90}]},
+    ]}
+
+    def stride(side, x):
+        hip = (sx + L(x * k), sy + L(-0.42 * k))
+        return {"name": f"Stride{side}", "position": vec(*hip), "children": [
+            {"name": f"FootTarget{side}", "position": vec(0, L(-0.78 * k))}]}
+
+    wheel = {"name": "Wheel", "layer": ZOMBIE_LAYER, "position": vec(0, L(wheel_r - body_y)), "components": [
+        {"type": "Rigidbody2D", "mass": r(5 * m)},
+        {"type": "CircleCollider2D", "radius": r(L(wheel_r))},
+        # The wheel rolls the zombie toward the car (-x) at about half a metre a second.
+        {"type": "HingeJoint2D", "connectedBody": "Body", "anchor": [0, 0], "useMotor": True,
+         "motorSpeed": spec["walk"], "maxMotorTorque": r(60 * m)},
+    ]}
+
+    bodies = ["Torso", "Head", "ArmL", "ArmR", "Pelvis", "LegL", "LegR"]
+    ragdoll = {
+        "type": "Ragdoll", "id": kind, "animator": "Body", "colliders": bodies,
+        "joints": ["Head", "ArmL", "ArmR", "Pelvis", "LegL", "LegR"], "rbs": bodies, "solvers": ["Body"],
+        "parts": ["Head", "ArmL", "ArmR", "LegL", "LegR"], "carColliderSlots": CAR_COLLIDER_SLOTS,
+        "bodyRb": "Body", "mainSpine": "Torso", "blood": "Blood", "fire": "Fire", "fire_add": "FireAdd",
+        "audioSource": "Body", "laugh": "zombieLaugh", "shit": "zombieHeadLine", "bloodStrip": "ui.bloodStrip",
+        "killText1": KILL_TEXT, "wheel": "Wheel", "spine1": "Torso",
+    }
+    if kind != 1:
+        ragdoll["spine2"] = "Pelvis"
+    body = {
+        "name": "Body", "tag": "Monster", "layer": ZOMBIE_LAYER, "active": False,
+        "position": vec(0, body_y), "scale": [s, s],
+        "components": [
+            {"type": "Rigidbody2D", "mass": r(40 * m), "fixedRotation": True},
+            # Wider than the wheel, so a car reaches the trigger before it can bump the wheel.
+            {"type": "BoxCollider2D", "isTrigger": True, "size": vec(L(1.0 * k), L(1.9 * k)),
+             "offset": vec(0, L(0.95 * k - body_y))},
+            {"type": "AudioSource", "clip": f"zombieVoice{kind}"},
+            {"type": "PoseAnimator", "defaultClip": "Walk", "clips": [walk_clip(k)]},
+            {"type": "LimbSolver2D", "upper": "LegL", "lower": "ShinL", "effector": "FootL",
+             "target": "FootTargetL", "bendPositive": True},
+            {"type": "LimbSolver2D", "upper": "LegR", "lower": "ShinR", "effector": "FootR",
+             "target": "FootTargetR", "bendPositive": True},
+            ragdoll,
+        ],
+        "children": [torso, stride("L", -0.08), stride("R", 0.08), wheel],
+    }
+    return {"name": f"Zombie{kind}", "tag": "Zombie", "layer": MARKER_LAYER, "components": [
+        {"type": "BoxCollider2D", "isTrigger": True, "size": vec(1.4 * k, 2.4 * k), "offset": vec(0, 1.2 * k)},
+    ], "children": [body]}
+
+
+# ---------------------------------------------------------------- debris and boxes
+def pieces(name, sprite, size, count_x, count_y, push):
+    """A broken object: count_x × count_y pieces that fly apart from the middle."""
+    children = []
+    w, h = size
+    pw, ph = w / count_x, h / count_y
+    for i in range(count_x):
+        for j in range(count_y):
+            x = -w / 2 + pw * (i + 0.5)
+            y = -h / 2 + ph * (j + 0.5)
+            side = -1 if x < 0 else 1
+            children.append({"name": f"{name}{i}{j}", "layer": DEBRIS_LAYER, "position": vec(x, y), "components": [
+                {"type": "Rigidbody2D", "mass": 1},
+                {"type": "BoxCollider2D", "size": vec(pw * 0.9, ph * 0.9)},
+                {"type": "SpriteRenderer", "sprite": sprite, "size": vec(pw, ph)},
+                {"type": "BoxPiece", "forceDir": vec(side * push * (0.6 + 0.2 * j), push * (1.2 + 0.3 * j)),
+                 "spin": side * -15},
+            ]})
+    return {"name": name, "children": children}
+
+
+def box(name, tag, sprite, pieces_template, mass):
+    return {"name": name, "tag": tag, "layer": DEFAULT_LAYER, "components": [
+        {"type": "Rigidbody2D", "mass": mass},
+        {"type": "BoxCollider2D", "size": [1.0, 1.0]},
+        {"type": "SpriteRenderer", "sprite": sprite},
+        {"type": "DestroyObj", "destractable": pieces_template, "audioSource": "WorldSounds", "clip": "boxBreak"},
+    ]}
+
+
+def plank():
+    return {"name": "Plank", "layer": DEFAULT_LAYER, "components": [
+        {"type": "Rigidbody2D", "mass": 15},
+        {"type": "BoxCollider2D", "size": [0.25, 2.4]},
+        {"type": "SpriteRenderer", "sprite": "world.plank", "size": [0.25, 2.4]},
+        {"type": "DestroyPlank", "destractable": "PlankPieces", "audioSource": "WorldSounds", "clip": "plankBreak"},
+    ]}
+
+
+# The thirteen effects a random box draws from, in the order the banner reads them
+# (3 and 9 are the negative ones), and the effects of the specific boxes. The assets'
+# behaviour comes with the box effects; their names and durations are set here.
+EFFECTS = [
+    ("BoostEffect", "Full boost!", [0.3, 0.8, 1.0], 1),
+    ("SpeedEffect", "Double speed!", [1.0, 0.8, 0.2], 10),
+    ("FuelEffect", "Free fuel!", [0.3, 1.0, 0.3], 10),
+    ("DeSpeedEffect", "Slow down...", [0.7, 0.3, 0.3], 10),
+    ("LittleZombieEffect", "Little zombies!", [0.6, 1.0, 0.6], 15),
+    ("HugeZombieEffect", "Huge zombies!", [0.9, 0.5, 0.2], 15),
+    ("FatZombieEffect", "Fat zombies!", [0.8, 0.6, 0.3], 15),
+    ("MoonEffect", "Moon gravity!", [0.7, 0.7, 1.0], 8),
+    ("WheelBuffEffect", "Sticky tires!", [0.9, 0.9, 0.4], 12),
+    ("WheelDeEffect", "Slippery road...", [0.4, 0.6, 0.9], 8),
+    ("WeaponEffect", "Reloaded!", [1.0, 0.4, 0.4], 1),
+    ("AccelEffect", "Quick start!", [0.4, 1.0, 0.8], 10),
+    ("CameraEffect", "Shaky view!", [0.8, 0.8, 0.8], 8),
+]
+SPECIFIC_EFFECTS = [("JupiterEffect", "Jupiter gravity...", [0.6, 0.4, 0.2], 8)]
+
+
+def effect_asset(index, entry):
+    name, text, color, action = entry
+    return {"name": name, "id": index, "nameEffect": text, "color": color + [1.0], "clip": f"voice.{name}",
+            "action": action}
+
+
+def open_sound():
+    # The opened box stays in the scene, so its sound can live with it.
+    return {"name": "OpenSound", "components": [{"type": "AudioSource", "clip": "boxOpen"}]}
+
+
+def random_box():
+    return {"name": "RandomBox", "layer": DEFAULT_LAYER, "components": [
+        {"type": "Rigidbody2D", "mass": 8},
+        {"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]},
+        {"type": "SpriteRenderer", "sprite": "world.randomBox"},
+        {"type": "DestroyEffectObj", "destractable": "BoxPieces", "effectable": "BoxOpenEffect",
+         "audioSource": "OpenSound", "clip": "boxBreak",
+         "boxEffects": [effect_asset(i, e) for i, e in enumerate(EFFECTS)]},
+    ], "children": [open_sound()]}
+
+
+def specific_box():
+    return {"name": "SpecificBox", "layer": DEFAULT_LAYER, "components": [
+        {"type": "Rigidbody2D", "mass": 8},
+        {"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]},
+        {"type": "SpriteRenderer", "sprite": "world.specificBox"},
+        {"type": "DestroySpecificObj", "destractable": "BoxPieces", "effectable": "BoxOpenEffect",
+         "audioSource": "OpenSound", "clip": "boxBreak",
+         "boxEffect": effect_asset(len(EFFECTS), SPECIFIC_EFFECTS[0])},
+    ], "children": [open_sound()]}
+
+
+def barrel():
+    return {"name": "Barrel", "tag": "Barrel", "layer": DEFAULT_LAYER, "components": [
+        {"type": "Rigidbody2D", "mass": 40},
+        {"type": "BoxCollider2D", "size": [0.8, 1.1]},
+        # The blast area, switched on by the blast.
+        {"type": "CircleCollider2D", "radius": 3.5, "isTrigger": True, "enabled": False},
+        {"type": "SpriteRenderer", "sprite": "world.barrel", "size": [0.8, 1.1]},
+        {"type": "BarrelDestroy", "ps": "BarrelExplosion", "explosion": "BarrelExplosion", "aus": "BarrelExplosion"},
+    ], "children": [
+        {"name": "BarrelExplosion", "components": [
+            {"type": "ParticleSystem", "rateOverTime": 0, "burstCount": 120},
+            {"type": "AudioSource", "clip": "barrelBlast"},
+        ]},
+    ]}
+
+
+def saw():
+    return {"name": "Saw", "tag": "Saw", "layer": SAW_LAYER, "components": [
+        {"type": "CircleCollider2D", "radius": 0.8, "isTrigger": True},
+        {"type": "SpriteRenderer", "sprite": "world.saw", "size": [1.6, 1.6]},
+        {"type": "AudioSource", "clip": "saw", "loop": True, "playOnAwake": True},
+        {"type": "Saw", "step": 0.0},
+    ]}
+
+
+def blast(name, clip, burst):
+    return {"name": name, "components": [
+        {"type": "ParticleSystem", "rateOverTime": 0, "burstCount": burst, "playOnAwake": True},
+        {"type": "AudioSource", "clip": clip},
+    ]}
+
+
+def bomb():
+    return {"name": "Bomb", "layer": WEAPON_LAYER, "components": [
+        {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
+        {"type": "SpriteRenderer", "sprite": "world.bomb", "size": [0.5, 0.5]},
+        {"type": "Projectile", "explosionGL": "BombExplosion"},
+    ]}
+
+
+def rocket():
+    return {"name": "Rocket", "layer": ROCKET_LAYER, "components": [
+        {"type": "BoxCollider2D", "size": [0.7, 0.25], "isTrigger": True},
+        {"type": "SpriteRenderer", "sprite": "world.rocket", "size": [0.7, 0.25]},
+        {"type": "Rocket", "speed": 0.6, "dir": [1, 0], "explosionR": "RocketExplosion"},
+        {"type": "ParticleSystem", "rateOverTime": 40, "shapeAngle": 180, "playOnAwake": True},
+    ]}
+
+
+def templates():
+    made = {f"Zombie{k}": zombie(k) for k in KINDS}
+    made.update({
+        "Box": box("Box", "Untagged", "world.box", "BoxPieces", 10),
+        "BrickBox": box("BrickBox", "BrickBox", "world.brickBox", "BrickPieces", 30),
+        "Plank": plank(),
+        "RandomBox": random_box(),
+        "SpecificBox": specific_box(),
+        "Barrel": barrel(),
+        "BoxPieces": pieces("BoxPieces", "world.boxPiece", (1.0, 1.0), 2, 2, 260),
+        "BrickPieces": pieces("BrickPieces", "world.brickPiece", (1.0, 1.0), 3, 2, 200),
+        "PlankPieces": pieces("PlankPieces", "world.plankPiece", (0.25, 2.4), 1, 3, 220),
+        "BoxOpenEffect": blast("BoxOpenEffect", "boxOpen", 60),
+        "Saw": saw(),
+        "Bomb": bomb(),
+        "BombExplosion": blast("BombExplosion", "bombBlast", 80),
+        "Rocket": rocket(),
+        "RocketExplosion": blast("RocketExplosion", "rocketBlast", 100),
+    })
+    return made
+
+
+# ---------------------------------------------------------------- the first stage
+def on_road(template, x, lift, name=None, **extra):
+    y = ground_height(x) + lift
+    placed = {"template": template, "position": vec(x, y), **extra}
+    if name:
+        placed["name"] = name
+    return placed
+
+
+def standing(template, x, half_height, name):
+    # A little above the road: dynamic objects settle onto it in the first steps.
+    return on_road(template, x, half_height + 0.05, name)
+
+
+def zombie_at(kind, x, name):
+    return on_road(f"Zombie{kind}", x, 0.0, name)
+
+
+def segment(name, x0, x1, objects):
+    """A road segment: its marker spans the segment, its first child holds the objects
+    and stays off until the activation area reaches the marker."""
+    cx = (x0 + x1) / 2
+    return {"name": name, "tag": "Pattern", "layer": MARKER_LAYER, "position": vec(cx, 0), "components": [
+        {"type": "BoxCollider2D", "isTrigger": True, "size": vec(x1 - x0, 60), "offset": [0, 0]},
+    ], "children": [{"name": f"{name}Objects", "active": False, "position": vec(-cx, 0), "children": objects}]}
+
+
+def stage_one():
+    return [
+        segment("Segment1", 40, 120, [
+            zombie_at(1, 55, "Zombie1a"),
+            standing("Box", 65, 0.5, "Box1"),
+            zombie_at(2, 75, "Zombie2a"),
+            standing("RandomBox", 85, 0.5, "RandomBox1"),
+            standing("Barrel", 95, 0.55, "Barrel1"),
+            standing("Barrel", 96.2, 0.55, "Barrel2"),
+            standing("Plank", 98.5, 1.2, "Plank1"),
+            zombie_at(3, 110, "Zombie3a"),
+        ]),
+        segment("Segment2", 120, 178, [
+            standing("Box", 130, 0.5, "Box2"),
+            # On top of the box: when the car knocks the box away it falls and breaks.
+            on_road("BrickBox", 130, 1.6, "BrickBox1"),
+            on_road("Saw", 140, 0.6, "Saw1"),
+            zombie_at(1, 143, "Zombie1b"),
+            standing("SpecificBox", 155, 0.5, "SpecificBox1"),
+            zombie_at(4, 168, "Boss1"),
+        ]),
+        segment("Segment3", 210, 295, [
+            zombie_at(2, 220, "Zombie2b"),
+            zombie_at(1, 223, "Zombie1c"),
+            zombie_at(3, 226, "Zombie3b"),
+            standing("Barrel", 240, 0.55, "Barrel3"),
+            standing("Box", 250, 0.5, "Box3"),
+            standing("Plank", 258, 1.2, "Plank2"),
+            zombie_at(2, 270, "Zombie2c"),
+            on_road("Saw", 285, 0.6, "Saw2"),
+            zombie_at(1, 288, "Zombie1d"),
+        ]),
+        segment("Segment4", 345, 500, [
+            zombie_at(3, 360, "Zombie3c"),
+            standing("RandomBox", 380, 0.5, "RandomBox2"),
+            standing("Barrel", 400, 0.55, "Barrel4"),
+            standing("Barrel", 401.2, 0.55, "Barrel5"),
+            standing("Box", 410, 0.5, "Box4"),
+            zombie_at(4, 450, "Boss2"),
+            zombie_at(1, 465, "Zombie1e"),
+            standing("Box", 480, 0.5, "Box5"),
+        ]),
+    ]
+
+
+def screen():
+    """The rocket button (with its reload indicator) and the ammunition label, on a
+    canvas of their own so the race screen's file stays as it is."""
+    return {"name": "WorldScreen", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Rocket", "position": [240, -260], "components": [
+            {"type": "Image", "sprite": "ui.Rocket"},
+            {"type": "Button", "onPress": [{"target": "Car9RocketGun", "method": "StartRocket"}]},
+        ], "children": [
+            {"name": "RocketReload", "components": [
+                {"type": "Image", "sprite": "ui.rocketReload", "color": [0, 0, 0, 0.5], "fillAmount": 0}]},
+        ]},
+        {"name": "PatronCount", "position": [240, -180], "components": [
+            {"type": "Text", "text": "0", "fontSize": 30}]},
+    ]}
+
+
+def scene_objects():
+    return [
+        {"name": "Voice", "components": [{"type": "AudioSource", "clip": "zombieVoice"}]},
+        {"name": "WorldSounds", "components": [{"type": "AudioSource", "clip": "boxBreak"}]},
+        {"name": "ActivationArea", "layer": WATCHER_LAYER, "components": [
+            {"type": "Rigidbody2D", "gravityScale": 0, "fixedRotation": True},
+            # About two screens wide around the view: objects wake before they come into sight.
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [56, 40]},
+            {"type": "FollowView", "target": "SceneCamera", "offset": [6, 0]},
+            {"type": "ZombieDetect"},
+            {"type": "CarDetect"},
+        ]},
+        *stage_one(),
+        screen(),
+    ]
+
+
+def write(path, value):
+    path.write_text(json.dumps(value, indent=1, ensure_ascii=False) + "\n")
+
+
+def main():
+    TEMPLATES.mkdir(parents=True, exist_ok=True)
+    for name, description in templates().items():
+        write(TEMPLATES / f"{name}.json", description)
+    write(SCENES / "Map1Objects.json", {"objects": scene_objects()})
+
+
+if __name__ == "__main__":
+    main()
