@@ -2,6 +2,7 @@
 
 #include "EventWriter.h"
 
+#include "garage/Resources.h"
 #include "menu/Localization.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/WheelJoint2D.h"
@@ -34,6 +35,7 @@ DriverValues DriverValues::Standard() {
   values.Add("scene.objects", [](std::string&) {
     return static_cast<double>(SceneManager::GetActiveScene().Objects().size());
   });
+  values.Add("money", [](std::string&) { return static_cast<double>(Resources::money); });
   values.Add("localization.currentLanguage", [](std::string&) {
     return static_cast<double>(Localization::currentLanguage);
   });

@@ -137,4 +137,11 @@ TEST(DriverTest, AutopilotFinishesTheFirstStageTheSameWayEveryRun) {
   EXPECT_NE(first.find("\"title\":\"Stage completed!\""), std::string::npos) << first;
 }
 
+TEST(DriverTest, ResultsScriptPaysStoresAndRestarts) {
+  const TempDir dir("sundown-driver-results");
+  int code = -1;
+  const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "results.txt");
+  EXPECT_EQ(code, 0) << output;
+}
+
 }  // namespace

@@ -268,6 +268,36 @@ TEST_F(ResultsTest, TheCheckpointEventIsSentOncePerInstallation) {
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kCheckPoint), 1);
 }
 
+TEST_F(ResultsTest, TheWindowOpensAndItsBarCountsUpToTheRun) {
+  StartRace();
+  GameObject& window = scene().CreateObject("ResultWin");
+  for (int i = 0; i < 14; ++i) {
+    GameObject& child = scene().CreateObject("Child" + std::to_string(i), &window);
+    if (i == 0) child.AddComponent<Text>();
+    if (i == 13) child.SetActive(false);
+  }
+  GameObject& bar = scene().CreateObject("Bar");
+  bar.AddComponent<Slider>();
+  window.SetActive(false);
+  race->resultWin = &window;
+  race->sliderResultDistance = bar.GetComponent<Slider>();
+  Finish(750.0f, 60.0f);
+  EXPECT_TRUE(window.activeSelf());
+  EXPECT_TRUE(Named("LockWin")->activeSelf());
+  EXPECT_EQ(window.transform().GetChild(0)->gameObject().GetComponent<Text>()->text, "title");
+  RunSeconds(0.4f);
+  EXPECT_FALSE(race->isShowResult);
+  RunSeconds(0.2f);
+  EXPECT_TRUE(race->isShowResult);
+  RunSeconds(0.5f);
+  // About half a second of a one-second count-up towards 750 of a 1500 stage.
+  EXPECT_GT(bar.GetComponent<Slider>()->value(), 0.2f);
+  EXPECT_LT(bar.GetComponent<Slider>()->value(), 0.35f);
+  EXPECT_FALSE(window.transform().GetChild(13)->gameObject().activeSelf());
+  RunSeconds(0.7f);
+  EXPECT_TRUE(window.transform().GetChild(13)->gameObject().activeSelf());
+}
+
 struct NearCase {
   float distance;
   bool enabled;
