@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/AudioSource.h"
+#include "platform/DataPaths.h"
+#include "platform/audio/ClipBank.h"
+#include "support/LogLines.h"
+
+namespace {
+
+// The game's own sound data, rendered once for the whole suite.
+class AudioClipData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    bank_ = std::make_unique<ClipBank>();
+    const LogLines log;
+    bank_->Load(DataDirectory() / "audio" / "clips.json");
+    warnings_ = log.At(Log::Level::Warning);
+    bank_->RenderAll();
+  }
+  static void TearDownTestSuite() { bank_.reset(); }
+
+  static std::unique_ptr<ClipBank> bank_;
+  static std::vector<std::string> warnings_;
+};
+
+std::unique_ptr<ClipBank> AudioClipData::bank_;
+std::vector<std::string> AudioClipData::warnings_;
+
+TEST_F(AudioClipData, ReadsWithoutWarnings) {
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  EXPECT_GE(bank_->descriptions().size(), 40u);
+}
+
+TEST_F(AudioClipData, HasTheClipsTheGameNames) {
+  struct Expected {
+    const char* name;
+    bool loop;
+    bool music;
+  };
+  const Expected expected[] = {
+      {"engine", true, false},        {"boost", true, false},         {"flame", true, false},
+      {"saw", true, false},           {"hit", false, false},          {"thud", false, false},
+      {"zombie_groan_1", false, false}, {"zombie_groan_2", false, false}, {"zombie_groan_3", false, false},
+      {"laugh", false, false},        {"head", false, false},         {"explosion", false, false},
+      {"gun", false, false},          {"box_break", false, false},    {"box_open", false, false},
+      {"voice_speed", false, false},  {"voice_littlezombie", false, false},
+      {"music_race_1", true, true},   {"music_race_2", true, true},   {"music_race_3", true, true},
+  };
+  for (const Expected& e : expected) {
+    const PcmClip* clip = bank_->Find(e.name);
+    ASSERT_NE(clip, nullptr) << e.name;
+    EXPECT_EQ(clip->loop, e.loop) << e.name;
+    EXPECT_EQ(clip->music, e.music) << e.name;
+  }
+}
+
+TEST_F(AudioClipData, RegisteredLengthsAreTheRenderedLengths) {
+  for (const ClipDescription& description : bank_->descriptions()) {
+    const PcmClip* clip = bank_->Find(description.name);
+    ASSERT_NE(clip, nullptr) << description.name;
+    // Exactly equal: a source that runs out early or late would cut or repeat a voice.
+    EXPECT_EQ(AudioClipLength(description.name), clip->LengthSeconds()) << description.name;
+    EXPECT_GT(clip->LengthSeconds(), 0.03f) << description.name;
+    const auto loudest = std::max_element(clip->samples.begin(), clip->samples.end(),
+                                          [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(*loudest), 15000) << description.name << " is near silent";
+  }
+}
+
+TEST_F(AudioClipData, RaceTracksLastHalfAMinuteToAMinute) {
+  int tracks = 0;
+  for (const ClipDescription& description : bank_->descriptions()) {
+    if (description.kind != ClipDescription::Kind::Music) continue;
+    ++tracks;
+    EXPECT_GE(AudioClipLength(description.name), 30.0f) << description.name;
+    EXPECT_LE(AudioClipLength(description.name), 60.0f) << description.name;
+  }
+  EXPECT_GE(tracks, 3);
+}
+
+TEST(AudioClipReader, BadClipsAreLeftOutWithAWarning) {
+  struct Case {
+    const char* clip;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {R"({"length":1,"voices":[{"wave":"sine"}]})", "needs a name"},
+      {R"({"name":"a","voices":[{"wave":"sawtooth"}]})", "unknown wave \"sawtooth\""},
+      {R"({"name":"b","voices":[]})", "needs voices"},
+      {R"({"name":"c","length":0,"voices":[{"wave":"sine"}]})", "length"},
+      {R"({"name":"d","steps":16,"voices":[{"wave":"sine"}]})", "needs a \"bpm\""},
+      {R"({"name":"e","voices":[{"wave":"sine","freq":"high"}]})", "curve"},
+      {R"({"name":"f","voices":[{"wave":"saw","formants":{"points":[{"vowel":"y"}]}}]})", "unknown vowel"},
+      {R"({"name":"g","voices":[{"wave":"noise","filter":{"type":"notch"}}]})", "filter type"},
+      {R"({"name":"good","voices":[{"wave":"sine"}]})", "comes earlier"},
+      {R"({"name":7,"voices":[{"wave":"sine"}]})", "wrong type"},
+  };
+  for (const Case& c : cases) {
+    const LogLines log;
+    const auto result = ClipDataReader::Parse(std::string(R"({"clips":[{"name":"good","voices":[{"wave":"sine"}]},)") +
+                                              c.clip + "]}");
+    ASSERT_EQ(result.clips.size(), 1u) << c.clip;
+    EXPECT_EQ(result.clips.front().name, "good");
+    const auto warnings = log.At(Log::Level::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << c.clip;
+    EXPECT_NE(warnings.front().find("clip 1"), std::string::npos) << warnings.front();
+    EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
+  }
+}
+
+TEST(AudioClipReader, UnknownMembersOnlyWarn) {
+  const LogLines log;
+  const auto result = ClipDataReader::Parse(R"({"clips":[{"name":"a","lenght":2,"voices":[{"wave":"sine","amp":0.5}]}]})");
+  ASSERT_EQ(result.clips.size(), 1u);
+  EXPECT_FLOAT_EQ(result.clips.front().voices.front().amplitude, 0.5f);
+  const auto warnings = log.At(Log::Level::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings.front().find("\"lenght\""), std::string::npos) << warnings.front();
+}
+
+TEST(AudioClipReader, UnreadableDataGivesNoClips) {
+  for (const char* text : {"", "[1,2]", R"({"clips":3})", "{"}) {
+    const LogLines log;
+    EXPECT_TRUE(ClipDataReader::Parse(text).clips.empty()) << text;
+    EXPECT_EQ(log.At(Log::Level::Warning).size(), 1u) << text;
+  }
+}
+
+}  // namespace
