@@ -7,12 +7,13 @@
 
 #include "GameSession.h"
 #include "HeadlessDriver.h"
+#include "WindowMode.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: sundown [--headless --script FILE|-] [--store PATH] [--seed N] [--lang CODE]\n"
-    "  --headless     run without a window, driven by a script (see README)\n"
+    "  --headless     run without a window, driven by a script (see README); without it, a window\n"
     "  --script FILE  the driver script; - reads it from standard input\n"
     "  --store PATH   the preference store file (default: $SUNDOWN_STORE or the XDG data folder)\n"
     "  --seed N       the random seed (default 1)\n"
@@ -62,8 +63,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!line.headless) {
-    std::cerr << "sundown: the window is not built yet; run with --headless --script FILE\n";
-    return 2;
+    if (!WindowMode::DisplayAvailable()) {
+      std::cerr << "sundown: no display found (DISPLAY or WAYLAND_DISPLAY unset, or a dummy video driver); "
+                   "run with --headless --script FILE, e.g. --headless --script scripts/demo.txt\n";
+      return 2;
+    }
+    GameSession session(line.options);
+    return WindowMode(session).Run();
   }
   if (line.script.empty()) {
     std::cerr << kUsage;
