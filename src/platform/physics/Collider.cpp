@@ -69,6 +69,19 @@ Rigidbody2D* Collider::attachedRigidbody() const { return gameObject().GetCompon
 
 bool Collider::IsTouching(const Collider& other) const { return world_ && world_->IsTouching(*this, other); }
 
+std::vector<ColliderShape> Collider::WorldShapes() const {
+  std::vector<ColliderShape> shapes = Shapes();
+  const Transform& frame = transform();
+  const Vec2 scale = frame.lossyScale();
+  const float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  for (ColliderShape& shape : shapes) {
+    for (Vec2& point : shape.points) point = frame.TransformPoint(point + offset_);
+    shape.center = frame.TransformPoint(shape.center + offset_);
+    shape.radius *= radiusScale;
+  }
+  return shapes;
+}
+
 NativeBody Collider::BodyOfFixtures() const {
   if (holder_) return holder_;
   return bodyOwner_ ? bodyOwner_->native() : NativeBody{};

@@ -49,6 +49,13 @@ class Collider : public Component {
   // Unique for the program's run, in creation order.
   std::uint32_t serial() const { return serial_; }
 
+  // The geometry in world space, as it enters the physics world: the offset and the
+  // object's transform (scale included) applied, a circle's radius grown by the
+  // larger scale. Read from the current transforms, so it follows a moving body; a
+  // child moved against its body without Rebuild() shows where its transform is.
+  // Polygons are the outline as given, before any split into convex pieces.
+  std::vector<ColliderShape> WorldShapes() const;
+
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
