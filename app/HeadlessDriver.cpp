@@ -6,7 +6,9 @@
 
 #include "GameSession.h"
 #include "common/Log.h"
+#include "WindowMode.h"
 #include "platform/DebugView.h"
+#include "platform/render/Screenshot.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameEvents.h"
 #include "platform/Prefs.h"
@@ -98,7 +100,7 @@ std::string Usage(const std::string& command) {
       {"delete", "delete pref <key>"},
       {"print", "print text <object> | print pref <key> | print value <name> | print prefs"},
       {"expect", "expect text <object> <value> | expect pref <key> <value> | expect value <name> <op> <number>"},
-      {"screenshot", "screenshot <file.png>"},
+      {"screenshot", "screenshot <file.png> [debug]"},
   };
   for (const auto& [name, usage] : usages) {
     if (command == name) return std::string("usage: ") + usage;
@@ -476,9 +478,15 @@ HeadlessDriver::Outcome HeadlessDriver::ExpectCommand(const std::vector<std::str
 }
 
 HeadlessDriver::Outcome HeadlessDriver::ScreenshotCommand(const std::vector<std::string>& words) {
-  if (words.size() != 2) return Failure{Usage("screenshot")};
+  const bool debug = words.size() == 3 && words[2] == "debug";
+  if (words.size() != 2 && !debug) return Failure{Usage("screenshot")};
   std::string error;
-  if (!SaveDebugScreenshot(SceneManager::GetActiveScene(), words[1], &error)) return Failure{"screenshot: " + error};
-  events_.Write("screenshot", {{"file", words[1]}});
+  // The frame as the window draws it; "debug" draws the physics shapes and the
+  // camera's view instead, to see what the game simulates.
+  const bool saved = debug ? SaveDebugScreenshot(SceneManager::GetActiveScene(), words[1], &error)
+                           : SaveSceneScreenshot(SceneManager::GetActiveScene(), words[1],
+                                                 WindowMode::CurrentRenderOptions(1280, 720), &error);
+  if (!saved) return Failure{"screenshot: " + error};
+  events_.Write("screenshot", {{"file", words[1]}, {"view", debug ? "debug" : "game"}});
   return std::nullopt;
 }
