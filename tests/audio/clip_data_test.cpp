@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "platform/AudioSource.h"
@@ -42,13 +46,13 @@ TEST_F(AudioClipData, HasTheClipsTheGameNames) {
     bool music;
   };
   const Expected expected[] = {
-      {"engine", true, false},        {"boost", true, false},         {"flame", true, false},
-      {"saw", true, false},           {"hit", false, false},          {"thud", false, false},
-      {"zombie_groan_1", false, false}, {"zombie_groan_2", false, false}, {"zombie_groan_3", false, false},
-      {"laugh", false, false},        {"head", false, false},         {"explosion", false, false},
-      {"gun", false, false},          {"box_break", false, false},    {"box_open", false, false},
-      {"voice_speed", false, false},  {"voice_littlezombie", false, false},
-      {"music_race_1", true, true},   {"music_race_2", true, true},   {"music_race_3", true, true},
+      {"engine", true, false},       {"boost", true, false},       {"flameThrower", true, false},
+      {"saw", true, false},          {"hit", false, false},        {"zombieVoice", false, false},
+      {"zombieLaugh", false, false}, {"zombieHeadLine", false, false}, {"barrelBlast", false, false},
+      {"gunShot", false, false},     {"boxBreak", false, false},   {"boxOpen", false, false},
+      {"voice.SpeedEffect", false, false},
+      {"music.race1", true, true},   {"music.race2", true, true},  {"music.race3", true, true},
+      {"music.end", true, true},
   };
   for (const Expected& e : expected) {
     const PcmClip* clip = bank_->Find(e.name);
@@ -56,6 +60,33 @@ TEST_F(AudioClipData, HasTheClipsTheGameNames) {
     EXPECT_EQ(clip->loop, e.loop) << e.name;
     EXPECT_EQ(clip->music, e.music) << e.name;
   }
+}
+
+// Every clip name the scenes and templates give a source or a voice.
+void CollectClipNames(const nlohmann::json& node, std::set<std::string>& names) {
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.items()) {
+      if ((key == "clip" || key == "laugh" || key == "shit") && value.is_string() && !value.get<std::string>().empty()) {
+        names.insert(value.get<std::string>());
+      }
+      CollectClipNames(value, names);
+    }
+  } else if (node.is_array()) {
+    for (const auto& value : node) CollectClipNames(value, names);
+  }
+}
+
+TEST_F(AudioClipData, EveryClipTheScenesNameExists) {
+  std::set<std::string> names;
+  for (const char* folder : {"scenes", "templates"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(DataDirectory() / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream file(entry.path());
+      CollectClipNames(nlohmann::json::parse(file, nullptr, false), names);
+    }
+  }
+  EXPECT_TRUE(names.contains("engine"));
+  for (const std::string& name : names) EXPECT_NE(bank_->Find(name), nullptr) << "no sound for clip \"" << name << "\"";
 }
 
 TEST_F(AudioClipData, RegisteredLengthsAreTheRenderedLengths) {

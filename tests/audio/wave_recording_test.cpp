@@ -4,18 +4,24 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
+#include "GameSession.h"
 #include "audio/SignalMeasures.h"
 #include "audio/WaveFile.h"
 #include "platform/AudioSource.h"
 #include "platform/DataPaths.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipBank.h"
 #include "support/LoopFixture.h"
 #include "support/TempDir.h"
+#include "vehicle/CarController.h"
 
 namespace {
 
@@ -49,14 +55,24 @@ class AudioWaveRecording : public LoopFixture {
   }
 
   // Runs frames for about that long in real time; returns the seconds since the device opened.
-  double Play(double seconds) {
+  double Play(double seconds, const std::function<void()>& frame = {}) {
     const auto until = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < until) {
-      RunFrames(1);
+      if (frame) {
+        frame();
+      } else {
+        RunFrames(1);
+      }
       device.Update(scene());
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     return std::chrono::duration<double>(Clock::now() - opened).count();
+  }
+
+  // The recording between two moments, leaving out the edges: the mixer runs some
+  // milliseconds behind the frames.
+  std::vector<float> Recorded(const WaveFile& wave, double from, double to) const {
+    return SignalMeasures::Slice(wave.mono, from + 0.15, to - 0.05, wave.sampleRate);
   }
 
   double Since() const { return std::chrono::duration<double>(Clock::now() - opened).count(); }
@@ -86,11 +102,9 @@ TEST_F(AudioWaveRecording, EngineIsAudibleAndRisesWithItsPitch) {
   const WaveFile wave = WaveFile::Read(dir.path() / "out.wav");
   ASSERT_TRUE(wave.error.empty()) << wave.error;
   ASSERT_GT(wave.sampleRate, 0);
-  // Leave out the edges of each part: the mixer runs some milliseconds behind.
-  auto part = [&](double from, double to) { return SignalMeasures::Slice(wave.mono, from + 0.15, to - 0.05, wave.sampleRate); };
-  const std::vector<float> low = part(lowFrom, lowTo);
-  const std::vector<float> high = part(lowTo, highTo);
-  const std::vector<float> quiet = part(highTo, quietTo);
+  const std::vector<float> low = Recorded(wave, lowFrom, lowTo);
+  const std::vector<float> high = Recorded(wave, lowTo, highTo);
+  const std::vector<float> quiet = Recorded(wave, highTo, quietTo);
   ASSERT_GT(low.size(), static_cast<std::size_t>(wave.sampleRate / 4));
   ASSERT_GT(high.size(), static_cast<std::size_t>(wave.sampleRate / 4));
   ASSERT_GT(quiet.size(), static_cast<std::size_t>(wave.sampleRate / 10));
@@ -107,6 +121,50 @@ TEST_F(AudioWaveRecording, EngineIsAudibleAndRisesWithItsPitch) {
   const double highPeak = SignalMeasures::DominantFrequency(high, wave.sampleRate, 20.0, 1000.0);
   // Twice the pitch, twice the frequency (within the search step and the mixer's resampling).
   EXPECT_NEAR(highPeak / lowPeak, 2.0, 0.25) << lowPeak << " Hz at pitch 0.5, " << highPeak << " Hz at pitch 1";
+}
+
+// The first map as the game builds it: the car's engine idles, then rises by
+// itself while the gas is held.
+TEST_F(AudioWaveRecording, RaceEngineRisesWithTheGas) {
+  GameOptions options;
+  options.storePath = dir.path() / "prefs.sqlite";
+  GameSession session(options);
+  auto runUntil = [&](auto done) {
+    for (int frame = 0; frame < 1200 && !done(); ++frame) session.RunFrame(kFrame);
+  };
+  session.Boot();
+  runUntil([] { return SceneManager::GetActiveScene().started(); });
+  SceneManager::LoadScene("Map1");
+  runUntil([] { return SceneManager::ActiveSceneName() == "Map1" && SceneManager::GetActiveScene().started(); });
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "Map1");
+  ASSERT_TRUE(CarController::instance);
+  AudioSource* engine = CarController::instance->carSound.get();
+  ASSERT_NE(engine, nullptr);
+  GameObject* gas = SceneManager::GetActiveScene().FindIncludingInactive("Gas");
+  ASSERT_NE(gas, nullptr);
+  ASSERT_NE(gas->GetComponent<Button>(), nullptr);
+
+  auto frame = [&] { session.RunFrame(kFrame); };
+  const double idleFrom = Since();
+  const double idleTo = Play(0.8, frame);
+  const float idlePitch = engine->pitch;
+  gas->GetComponent<Button>()->Press();
+  const double risingTo = Play(2.2, frame);
+  const double gasTo = Play(0.8, frame);
+  const float gasPitch = engine->pitch;
+  device.Close();
+
+  EXPECT_GT(gasPitch, idlePitch + 0.3f) << "the car did not raise its engine's pitch";
+  const WaveFile wave = WaveFile::Read(dir.path() / "out.wav");
+  ASSERT_TRUE(wave.error.empty()) << wave.error;
+  const std::vector<float> idle = Recorded(wave, idleFrom, idleTo);
+  const std::vector<float> full = Recorded(wave, risingTo, gasTo);
+  EXPECT_GT(SignalMeasures::BandRms(idle, wave.sampleRate, 20.0, 2000.0), 0.03) << "the idling engine is not heard";
+  EXPECT_GT(SignalMeasures::BandRms(full, wave.sampleRate, 20.0, 2000.0), 0.03) << "the engine at full gas is not heard";
+  const double idlePeak = SignalMeasures::DominantFrequency(idle, wave.sampleRate, 20.0, 600.0, 1.0);
+  const double fullPeak = SignalMeasures::DominantFrequency(full, wave.sampleRate, 20.0, 600.0, 1.0);
+  EXPECT_GT(fullPeak, idlePeak * 1.5) << idlePeak << " Hz idling at pitch " << idlePitch << ", " << fullPeak
+                                      << " Hz at full gas at pitch " << gasPitch;
 }
 
 }  // namespace
