@@ -11,6 +11,8 @@
 #include "world/BarrelDestroy.h"
 #include "world/DestroyObj.h"
 #include "world/Ragdoll.h"
+#include "world/RocketGun.h"
+#include "world/Weapon.h"
 #include "platform/FrameLoop.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -91,5 +93,17 @@ DriverValues DriverValues::Standard() {
   raceValue("race.kills", [](GameManager&) { return static_cast<double>(Ragdoll::raceKillCount); });
   raceValue("race.boxes", [](GameManager&) { return static_cast<double>(DestroyObj::countBox); });
   raceValue("race.barrels", [](GameManager&) { return static_cast<double>(BarrelDestroy::countBarrel); });
+  raceValue("race.shots", [](GameManager&) { return static_cast<double>(Ragdoll::countShoot); });
+  raceValue("race.bosses", [](GameManager&) { return static_cast<double>(Ragdoll::countBoss); });
+  raceValue("race.combo", [](GameManager&) { return static_cast<double>(Ragdoll::countSucKill); });
+  raceValue("car.strength", [tidy](GameManager&) { return tidy(CarController::strength); });
+  raceValue("weapon.patronCount", [](GameManager&) { return static_cast<double>(Weapon::patronCount); });
+  // The launcher of the driven car: 1 when it can fire, 0 while it reloads or without one.
+  raceValue("rocket.ready", [](GameManager& g) {
+    for (RocketGun* gun : g.scene().FindObjectsOfType<RocketGun>()) {
+      if (gun->recTime <= 0.0f) return 1.0;
+    }
+    return 0.0;
+  });
   return values;
 }
