@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "platform/DataPaths.h"
 #include "platform/FrameLoop.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipBank.h"
 
 namespace {
 std::unique_ptr<AudioDevice>& Device() {
@@ -15,6 +17,10 @@ std::unique_ptr<AudioDevice>& Device() {
 void StartAudio(const AudioOptions& options) {
   if (!Device()) Device() = std::make_unique<AudioDevice>();
   Device()->Open(options);
+}
+
+void LoadAudioClipLengths(const std::filesystem::path& clipsFile) {
+  ClipBank().Load(clipsFile.empty() ? DataDirectory() / "audio" / "clips.json" : clipsFile);
 }
 
 void UpdateAudio() {

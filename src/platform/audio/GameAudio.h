@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/audio/AudioOptions.h"
 
 class AudioDevice;
@@ -7,9 +9,12 @@ class AudioDevice;
 // The game's one audio device, for the app: StartAudio once at start-up (after
 // the data folder is known), UpdateAudio after every frame, StopAudio before the
 // frame loop goes away. Without StartAudio (the headless driver) nothing is
-// heard and UpdateAudio does nothing; sources still time their clips once the
-// clip lengths are registered (StartAudio does that too).
+// heard and UpdateAudio does nothing.
 void StartAudio(const AudioOptions& options);
+// Registers every clip's length from the sound data (empty: the data folder's)
+// and opens nothing: a run without sound still times its clips, so a voice that
+// is laughing reads as busy. StartAudio does this too.
+void LoadAudioClipLengths(const std::filesystem::path& clipsFile = {});
 // Mirrors the active scene's AudioSources onto the device.
 void UpdateAudio();
 void StopAudio();
