@@ -18,6 +18,8 @@
 BarrelDestroy::BarrelDestroy() { RegisterMethod("ExplodeBarrel", [this] { ExplodeBarrel(); }); }
 
 void BarrelDestroy::ExplodeBarrel() {
+  if (exploded_) return;
+  exploded_ = true;
   ++countBarrel;
   if (ps) ps->Play();
   if (aus && !Settings::noSound) aus->Play();

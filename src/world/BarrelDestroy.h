@@ -22,9 +22,15 @@ class BarrelDestroy final : public Component {
   Ref<GameObject> explosion;
   Ref<AudioSource> aus;
 
-  // Also called by name after a delay ("ExplodeBarrel").
+  // Also called by name after a delay ("ExplodeBarrel"). A barrel blows up once: a
+  // second set-off (another barrel's area, a second collider of the car, its own
+  // chain call arriving late) finds it exploded and does nothing.
   void ExplodeBarrel();
+  bool exploded() const { return exploded_; }
 
   void OnCollisionEnter(const Collision& collision) override;
   void OnTriggerEnter(Collider& other) override;
+
+ private:
+  bool exploded_ = false;
 };

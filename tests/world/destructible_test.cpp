@@ -109,7 +109,10 @@ TEST_F(DestructibleTest, ABarrelSetsOffItsNeighbourAfterATenthOfASecond) {
   EXPECT_TRUE(!plank);
   EXPECT_FALSE(!randomBox);  // a blast does not open a random box
   EXPECT_EQ(CountEvents("notice", "kind", "box"), 0);
-  EXPECT_EQ(BarrelDestroy::countBarrel, static_cast<int>(firstTimes.size() + secondTimes.size()));
+  // Each barrel blows up once, though each one's blast area reaches the other.
+  EXPECT_EQ(firstTimes.size(), 1u);
+  EXPECT_EQ(secondTimes.size(), 1u);
+  EXPECT_EQ(BarrelDestroy::countBarrel, 2);
   // The explosion outlives its barrel.
   EXPECT_NE(scene().Find("BarrelExplosion"), nullptr);
 }
