@@ -60,13 +60,16 @@ TEST_F(AudioDeviceMirroring, FollowsPlayPauseUnpauseAndStop) {
   Frame();
   EXPECT_EQ(device.MirrorOf(*source).state, State::Stopped) << "never played";
   struct Step {
-    void (AudioSource::*action)();
+    void (*action)(AudioSource&);
     State expected;
   };
-  for (const Step step : {Step{&AudioSource::Play, State::Playing}, Step{&AudioSource::Pause, State::Paused},
-                          Step{&AudioSource::UnPause, State::Playing}, Step{&AudioSource::Stop, State::Stopped},
-                          Step{&AudioSource::Play, State::Playing}}) {
-    (source->*step.action)();
+  const Step steps[] = {
+      {[](AudioSource& s) { s.Play(); }, State::Playing},   {[](AudioSource& s) { s.Pause(); }, State::Paused},
+      {[](AudioSource& s) { s.UnPause(); }, State::Playing}, {[](AudioSource& s) { s.Stop(); }, State::Stopped},
+      {[](AudioSource& s) { s.Play(); }, State::Playing},
+  };
+  for (const Step& step : steps) {
+    step.action(*source);
     Frame();
     Frame();
     EXPECT_EQ(device.MirrorOf(*source).state, step.expected);
