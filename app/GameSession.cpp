@@ -7,6 +7,7 @@
 #include "platform/LocalizationService.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/SystemLanguage.h"
 #include "platform/Time.h"
 
@@ -20,6 +21,8 @@ GameSession::GameSession(const GameOptions& options) {
 
   const auto data = options.dataDirectory.empty() ? DataDirectory() : options.dataDirectory;
   catalog_ = std::make_unique<ContentCatalog>(data);
+  // Headless runs hear nothing but still time their clips (a laughing voice is busy).
+  LoadAudioClipLengths(data / "audio" / "clips.json");
   catalog_->InstallTemplateBuilder();
 
   Time::Reset();

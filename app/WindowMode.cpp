@@ -15,6 +15,7 @@
 #include "platform/input/ControlHolds.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/PointerRouter.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/UiLayout.h"
 #include "race/GameManager.h"
@@ -105,6 +106,11 @@ int WindowMode::Run() {
   KeyBindings keys(holds);
 
   session_.Boot();
+  // Sound for as long as the window is up; without a sound card it runs silent.
+  StartAudio(AudioOptions{});
+  struct AudioStopper {
+    ~AudioStopper() { StopAudio(); }
+  } audioStopper;
   bool raceRequested = false;
   bool quit = false;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -185,6 +191,7 @@ int WindowMode::Run() {
     last = now;
     const int loadsBefore = FrameLoop::Get().sceneLoadCount();
     session_.RunFrame(static_cast<float>(seconds));
+    UpdateAudio();
     if (FrameLoop::Get().sceneLoadCount() != loadsBefore) holds.LetAll();
     const Scene& shown = SceneManager::GetActiveScene();
     if (!raceRequested && shown.name() == "StartScene" && shown.started()) {
