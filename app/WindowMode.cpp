@@ -16,6 +16,8 @@
 #include "platform/input/KeyBindings.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/audio/GameAudio.h"
+#include "platform/input/ScrollDrags.h"
+#include "platform/input/TextEntry.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/UiLayout.h"
 #include "race/GameManager.h"
@@ -104,6 +106,18 @@ int WindowMode::Run() {
   ControlHolds holds;
   PointerRouter pointers(holds, art);
   KeyBindings keys(holds);
+  ScrollDrags scrolls(art);
+  TextEntry typing(art);
+  // A pointer going down: an edit in progress ends (or a field takes the focus),
+  // then a button is pressed, or else a scroll view starts a drag.
+  auto pointerDown = [&](const Scene& scene, std::int64_t pointer, Vec2 at) {
+    typing.PointerDown(scene, at);
+    if (UiLayout::ButtonAt(scene, at, art)) {
+      pointers.Down(scene, pointer, at);
+    } else {
+      scrolls.Down(scene, pointer, at);
+    }
+  };
 
   session_.Boot();
   // Sound for as long as the window is up; without a sound card it runs silent.
@@ -143,8 +157,18 @@ int WindowMode::Run() {
             if (GameManager::instance && !GameManager::instance->isPause) GameManager::instance->OpenMenu(true);
           }
           break;
+        case SDL_TEXTINPUT:
+          typing.Type(event.text.text);
+          break;
         case SDL_KEYDOWN:
-          if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+          if (typing.editing()) {
+            // While a field has the focus, keys type instead of driving.
+            if (event.key.keysym.sym == SDLK_BACKSPACE) typing.Backspace();
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER ||
+                event.key.keysym.sym == SDLK_ESCAPE) {
+              typing.Submit();
+            }
+          } else if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
             const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
           } else if (auto key = ToKey(event.key.keysym.sym)) {
@@ -157,29 +181,34 @@ int WindowMode::Run() {
         // Touches also arrive as mouse events from SDL; the finger events handle them.
         case SDL_MOUSEBUTTONDOWN:
           if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            pointers.Down(scene, PointerRouter::kMouse, mouseToReference(event.button.x, event.button.y));
+            pointerDown(scene, PointerRouter::kMouse, mouseToReference(event.button.x, event.button.y));
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             pointers.Up(PointerRouter::kMouse);
+            scrolls.Up(PointerRouter::kMouse);
           }
           break;
         case SDL_MOUSEMOTION:
           if (event.motion.which != SDL_TOUCH_MOUSEID) {
             pointers.Move(scene, PointerRouter::kMouse, mouseToReference(event.motion.x, event.motion.y));
+            scrolls.Move(PointerRouter::kMouse, mouseToReference(event.motion.x, event.motion.y));
           }
           break;
         case SDL_FINGERDOWN:
-          pointers.Down(scene, static_cast<std::int64_t>(event.tfinger.fingerId),
-                        screen.ToReference({event.tfinger.x * width, event.tfinger.y * height}));
+          pointerDown(scene, static_cast<std::int64_t>(event.tfinger.fingerId),
+                      screen.ToReference({event.tfinger.x * width, event.tfinger.y * height}));
           break;
         case SDL_FINGERMOTION:
           pointers.Move(scene, static_cast<std::int64_t>(event.tfinger.fingerId),
                         screen.ToReference({event.tfinger.x * width, event.tfinger.y * height}));
+          scrolls.Move(static_cast<std::int64_t>(event.tfinger.fingerId),
+                       screen.ToReference({event.tfinger.x * width, event.tfinger.y * height}));
           break;
         case SDL_FINGERUP:
           pointers.Up(static_cast<std::int64_t>(event.tfinger.fingerId));
+          scrolls.Up(static_cast<std::int64_t>(event.tfinger.fingerId));
           break;
         default:
           break;

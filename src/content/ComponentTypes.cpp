@@ -122,8 +122,9 @@ void MakeButton(GameObject& object, const SceneFields& fields, SceneBuildContext
   BindCalls(fields, "onClick", context, button.onClick);
 }
 
-void MakeInputField(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+void MakeInputField(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
   InputField& input = object.AddComponent<InputField>();
+  context.ResolveComponent(fields, "textComponent", input.textComponent);
   fields.Read("text", input.text);
   fields.Read("characterLimit", input.characterLimit);
 }

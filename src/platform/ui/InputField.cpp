@@ -1,5 +1,8 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/GameObject.h"
+#include "platform/ui/Text.h"
+
 namespace {
 // Cuts a UTF-8 text after `limit` code points without splitting one.
 std::string CutToCodePoints(const std::string& value, int limit) {
@@ -16,8 +19,18 @@ std::string CutToCodePoints(const std::string& value, int limit) {
 }
 }  // namespace
 
-void InputField::Enter(const std::string& typed) {
+void InputField::Start() {
+  if (!textComponent) textComponent = gameObject().GetComponentInChildren<Text>(true);
+  if (textComponent) textComponent->text = text;
+}
+
+void InputField::Edit(const std::string& typed) {
   text = CutToCodePoints(typed, characterLimit);
+  if (textComponent) textComponent->text = text;
   for (auto& listener : onValueChanged) listener(text);
+}
+
+void InputField::Enter(const std::string& typed) {
+  Edit(typed);
   for (auto& listener : onEndEdit) listener(text);
 }

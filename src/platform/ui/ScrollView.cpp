@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/GameObject.h"
+
 void ScrollView::BeginDrag() {
   if (dragging_) return;
   dragging_ = true;
@@ -7,8 +9,9 @@ void ScrollView::BeginDrag() {
 }
 
 void ScrollView::DragBy(Vec2 delta) {
-  if (horizontal) contentPosition.x += delta.x;
-  if (vertical) contentPosition.y += delta.y;
+  const Vec2 allowed{horizontal ? delta.x : 0.0f, vertical ? delta.y : 0.0f};
+  contentPosition += allowed;
+  if (Transform* content = transform().GetChild(0)) content->localPosition += allowed;
 }
 
 void ScrollView::EndDrag() {

@@ -6,8 +6,9 @@
 #include "common/Vec2.h"
 #include "platform/Component.h"
 
-// A horizontal scroll view: its content moves with a drag. Listeners hear the
-// start and the end of every drag (the garage carousel snaps on the end).
+// A horizontal scroll view: its content (the first child) moves with a drag.
+// Listeners hear the start and the end of every drag (the garage carousel snaps on
+// the end).
 class ScrollView final : public Component {
  public:
   Vec2 contentPosition;        // reference-resolution pixels
