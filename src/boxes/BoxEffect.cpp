@@ -1,14 +1,31 @@
 #include "boxes/BoxEffect.h"
 
 #include "common/Log.h"
-#include "platform/GameEvents.h"
+#include "platform/FrameLoop.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "race/GameManager.h"
+#include "vehicle/CarController.h"
+#include "world/DestroyObj.h"
 
-void BoxEffect::Use() {
-  Log::Info("Using " + name);
-  GameEvents::Emit("boxEffect", {{"effect", name}, {"phase", std::string("use")}});
+void BoxEffect::Use() { Log::Info("Using " + name); }
+
+void BoxEffect::CancelUse() { Log::Info("CancelUsing " + name); }
+
+CarController* BoxEffect::Car() { return SceneManager::GetActiveScene().FindObjectOfType<CarController>(); }
+
+Rigidbody2D* BoxEffect::CarBody() {
+  CarController* car = Car();
+  return car ? car->gameObject().GetComponent<Rigidbody2D>() : nullptr;
 }
 
-void BoxEffect::CancelUse() {
-  Log::Info("CancelUsing " + name);
-  GameEvents::Emit("boxEffect", {{"effect", name}, {"phase", std::string("cancel")}});
+std::shared_ptr<PhysicsMaterial2D> BoxEffect::RoadMaterial() {
+  if (!GameManager::instance || !GameManager::instance->roadCollider) return nullptr;
+  return GameManager::instance->roadCollider->sharedMaterial();
 }
+
+std::vector<GameObject*> BoxEffect::Zombies() { return SceneManager::GetActiveScene().FindGameObjectsWithTag("Zombie"); }
+
+void BoxEffect::Register() { DestroyObj::curEffect = shared_from_this(); }

@@ -1,4 +1,5 @@
 #include "content/ComponentRegistry.h"
+#include "content/BoxComponentTypes.h"
 #include "content/PhysicsComponentTypes.h"
 #include "content/RaceComponentTypes.h"
 #include "content/WorldComponentTypes.h"
@@ -176,4 +177,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterRaceComponents(registry);
   RegisterPhysicsComponents(registry);
   RegisterWorldComponents(registry);
+  // Last: it replaces the plain NoticeUI that the race types register.
+  RegisterBoxComponents(registry);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boxes/BoxEffect.h"
+#include "content/BoxEffectData.h"
 #include "content/ComponentRegistry.h"
 #include "content/LocalizedTextJson.h"
 #include "platform/AudioSource.h"
@@ -113,30 +114,6 @@ void NearObjects(GameObject& self, const SceneFields& fields, const char* key, S
   });
 }
 
-// An effect asset: {"name", "id", "nameEffect": nine texts or one, "color": [r, g, b, a],
-// "clip", "action"}. Assets live for the program run and are shared by name: the
-// first description of a name makes it, every later box naming it gets the same one.
-std::shared_ptr<BoxEffect> ReadBoxEffect(const nlohmann::json& value, const std::string& owner) {
-  static std::map<std::string, std::shared_ptr<BoxEffect>, std::less<>> assets;
-  const SceneFields fields(value, owner);
-  std::string name;
-  fields.Read("name", name);
-  if (auto known = assets.find(name); !name.empty() && known != assets.end()) return known->second;
-  auto effect = std::make_shared<BoxEffect>();
-  effect->name = name;
-  fields.Read("id", effect->id);
-  ReadLocalizedText(fields, "nameEffect", effect->nameEffect);
-  std::vector<float> color;
-  fields.Read("color", color);
-  if (color.size() == 3 || color.size() == 4) {
-    effect->color = {color[0], color[1], color[2], color.size() == 4 ? color[3] : 1.0f};
-  }
-  fields.Read("clip", effect->clip);
-  fields.Read("action", effect->action);
-  if (!name.empty()) assets.emplace(name, effect);
-  return effect;
-}
-
 // {"type": "PoseAnimator", "defaultClip": "Walk", "speed": 1, "clips": [{"name", "length",
 //  "loop", "tracks": [{"bone": "ArmL", "keys": [[time, degrees], ...]}]}]}
 void MakePoseAnimator(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
@@ -221,7 +198,7 @@ void ReadEffectBox(DestroyEffectObj& box, GameObject& object, const SceneFields&
   ReadDestroyObj(box, object, fields, context);
   fields.Read("effectable", box.effectable);
   if (const nlohmann::json* effects = fields.Raw("boxEffects"); effects && effects->is_array()) {
-    for (const auto& effect : *effects) box.boxEffects.push_back(ReadBoxEffect(effect, fields.owner() + ", boxEffects"));
+    for (const auto& effect : *effects) box.boxEffects.push_back(BoxEffectData::Read(effect, fields.owner() + ", boxEffects"));
   }
 }
 
@@ -240,7 +217,7 @@ void MakeDestroyEffectObj(GameObject& object, const SceneFields& fields, SceneBu
 void MakeDestroySpecificObj(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
   DestroySpecificObj& box = object.AddComponent<DestroySpecificObj>();
   ReadEffectBox(box, object, fields, context);
-  if (const nlohmann::json* effect = fields.Raw("boxEffect")) box.boxEffect = ReadBoxEffect(*effect, fields.owner());
+  if (const nlohmann::json* effect = fields.Raw("boxEffect")) box.boxEffect = BoxEffectData::Read(*effect, fields.owner());
 }
 
 void MakeBarrel(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {

@@ -227,6 +227,15 @@ def canvas():
         {"name": "Transition", "active": False,
          "components": [{"type": "Image", "sprite": "ui.black", "color": [0, 0, 0, 1]},
                         {"type": "Animation", "clips": ["Transaction2"]}]},
+        # The notice banner: clear until the first notice tints it; its animation shows
+        # and fades it. The countdown line of a box effect sits under the gauges.
+        {"name": "NoticeBanner", "position": [0, 185],
+         "components": [{"type": "Image", "sprite": "ui.window", "color": [1, 1, 1, 0]},
+                        {"type": "Animation", "clips": ["ShowNotice"]}],
+         "children": [label("NoticeText", [0, 0], "", 36),
+                      {"name": "NoticeSound", "components": [{"type": "AudioSource", "clip": "boxOpen"}]}]},
+        {"name": "EffectText", "position": [-420, 160], "active": False,
+         "components": [{"type": "Text", "text": "", "fontSize": 30}]},
     ]
     return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": ui}
 
@@ -246,7 +255,8 @@ def scene():
             {"type": "SaveLoadManager", "achCollection": "Managers"},
             {"type": "Localization"},
             {"type": "Achievements"},
-            {"type": "NoticeUI"},
+            {"type": "NoticeUI", "notice": "NoticeBanner", "noticeText": "NoticeText", "basePic": "ui.window",
+             "trickPic": "ui.window", "effectText": "EffectText", "audioSource": "NoticeSound"},
             {"type": "LoadScene", "transaction": "Transition"},
             {"type": "Resources"},
             {"type": "Championship"},

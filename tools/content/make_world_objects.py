@@ -225,31 +225,15 @@ def plank():
     ]}
 
 
-# The thirteen effects a random box draws from, in the order the banner reads them
-# (3 and 9 are the negative ones), and the effects of the specific boxes. The assets'
-# behaviour comes with the box effects; their names and durations are set here.
+# The thirteen effects a random box draws from, in the order the banner reads them:
+# 3 (DeSpeedEffect) and 9 (WheelDeEffect) are the negative ones, the two that a player
+# feels as bad luck. The specific boxes name their one effect. The assets themselves
+# (names in nine languages, colours, voice lines, durations) are data/effects/*.json.
 EFFECTS = [
-    ("BoostEffect", "Full boost!", [0.3, 0.8, 1.0], 1),
-    ("SpeedEffect", "Double speed!", [1.0, 0.8, 0.2], 10),
-    ("FuelEffect", "Free fuel!", [0.3, 1.0, 0.3], 10),
-    ("DeSpeedEffect", "Slow down...", [0.7, 0.3, 0.3], 10),
-    ("LittleZombieEffect", "Little zombies!", [0.6, 1.0, 0.6], 15),
-    ("HugeZombieEffect", "Huge zombies!", [0.9, 0.5, 0.2], 15),
-    ("FatZombieEffect", "Fat zombies!", [0.8, 0.6, 0.3], 15),
-    ("MoonEffect", "Moon gravity!", [0.7, 0.7, 1.0], 8),
-    ("WheelBuffEffect", "Sticky tires!", [0.9, 0.9, 0.4], 12),
-    ("WheelDeEffect", "Slippery road...", [0.4, 0.6, 0.9], 8),
-    ("WeaponEffect", "Reloaded!", [1.0, 0.4, 0.4], 1),
-    ("AccelEffect", "Quick start!", [0.4, 1.0, 0.8], 10),
-    ("CameraEffect", "Shaky view!", [0.8, 0.8, 0.8], 8),
+    "BoostEffect", "SpeedEffect", "FuelEffect", "DeSpeedEffect", "LittleZombieEffect", "HugeZombieEffect",
+    "FatZombieEffect", "MoonEffect", "WheelBuffEffect", "WheelDeEffect", "WeaponEffect", "AccelEffect", "ResEffect",
 ]
-SPECIFIC_EFFECTS = [("JupiterEffect", "Jupiter gravity...", [0.6, 0.4, 0.2], 8)]
-
-
-def effect_asset(index, entry):
-    name, text, color, action = entry
-    return {"name": name, "id": index, "nameEffect": text, "color": color + [1.0], "clip": f"voice.{name}",
-            "action": action}
+SPECIFIC_EFFECT = "JupiterEffect"
 
 
 def open_sound():
@@ -264,7 +248,7 @@ def random_box():
         {"type": "SpriteRenderer", "sprite": "world.randomBox"},
         {"type": "DestroyEffectObj", "destractable": "BoxPieces", "effectable": "BoxOpenEffect",
          "audioSource": "OpenSound", "clip": "boxBreak",
-         "boxEffects": [effect_asset(i, e) for i, e in enumerate(EFFECTS)]},
+         "boxEffects": list(EFFECTS)},
     ], "children": [open_sound()]}
 
 
@@ -275,7 +259,7 @@ def specific_box():
         {"type": "SpriteRenderer", "sprite": "world.specificBox"},
         {"type": "DestroySpecificObj", "destractable": "BoxPieces", "effectable": "BoxOpenEffect",
          "audioSource": "OpenSound", "clip": "boxBreak",
-         "boxEffect": effect_asset(len(EFFECTS), SPECIFIC_EFFECTS[0])},
+         "boxEffect": SPECIFIC_EFFECT},
     ], "children": [open_sound()]}
 
 

@@ -1,0 +1,3 @@
+#include "boxes/JupiterEffect.h"
+
+JupiterEffect::JupiterEffect() : GravityEffect(12.0f) {}

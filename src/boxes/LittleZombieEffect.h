@@ -1,0 +1,9 @@
+#pragma once
+
+#include "boxes/ZombieSizeEffect.h"
+
+// Small zombies with higher voices.
+class LittleZombieEffect final : public ZombieSizeEffect {
+ public:
+  LittleZombieEffect();
+};

@@ -1,0 +1,3 @@
+#include "boxes/MoonEffect.h"
+
+MoonEffect::MoonEffect() : GravityEffect(-3.0f) {}

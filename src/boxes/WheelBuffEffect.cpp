@@ -1,0 +1,3 @@
+#include "boxes/WheelBuffEffect.h"
+
+WheelBuffEffect::WheelBuffEffect() : FrictionEffect(1.0f) {}

@@ -1,0 +1,3 @@
+#include "boxes/WheelDeEffect.h"
+
+WheelDeEffect::WheelDeEffect() : FrictionEffect(0.05f) {}

@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+// The notice banner that runs the box effects.
+void RegisterBoxComponents(ComponentRegistry& registry);
