@@ -2,8 +2,11 @@
 
 #include "EventWriter.h"
 
+#include "boxes/NoticeUI.h"
 #include "garage/Resources.h"
 #include "menu/Localization.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/WheelJoint2D.h"
 #include "race/GameManager.h"
@@ -105,5 +108,30 @@ DriverValues DriverValues::Standard() {
     }
     return 0.0;
   });
+  // The notice banner's running box effect and what the effects change.
+  auto noticeValue = [&values](std::string name, std::function<double(NoticeUI&)> read) {
+    values.Add(std::move(name), [read](std::string& why) -> std::optional<double> {
+      NoticeUI* banner = NoticeUI::instance.get();
+      if (!banner) {
+        why = "there is no notice banner in scene " + SceneManager::ActiveSceneName();
+        return std::nullopt;
+      }
+      return read(*banner);
+    });
+  };
+  noticeValue("notice.startEffect", [](NoticeUI& n) { return n.startEffect ? 1.0 : 0.0; });
+  noticeValue("notice.timerEffect", [tidy](NoticeUI& n) { return tidy(n.timerEffect); });
+  noticeValue("notice.curVal", [](NoticeUI& n) { return static_cast<double>(n.curVal); });
+  carValue("car.consuption", [tidy](CarController& c) { return tidy(c.consuption); });
+  carValue("car.accel", [tidy](CarController& c) { return tidy(c.accel); });
+  carValue("car.gravityScale", [tidy](CarController& c) {
+    auto* body = c.gameObject().GetComponent<Rigidbody2D>();
+    return body ? tidy(body->gravityScale()) : 1.0;
+  });
+  raceValue("road.friction", [tidy](GameManager& g) {
+    auto material = g.roadCollider ? g.roadCollider->sharedMaterial() : nullptr;
+    return tidy(material ? material->friction() : PhysicsMaterial2D::kDefaultFriction);
+  });
+  raceValue("zombie.changeVoice", [tidy](GameManager&) { return tidy(Ragdoll::changeVoice); });
   return values;
 }
