@@ -43,6 +43,9 @@ WEAPON_LAYER = 8
 FLAME_CAR = 4
 BOMB_CAR = 7
 ROCKET_CAR = 9
+# The weapons' sprites share the body's draw order and come before it, so the body
+# hides the foot of their mounts.
+WEAPON_ORDER = 3
 WHEEL_NAMES = ["FrontWheel", "BackWheel", "ThirdWheel", "FourthWheel"]
 
 
@@ -53,6 +56,7 @@ def weapons(car_id, name, w, h):
     kind = "flame" if car_id == FLAME_CAR else "bomb" if car_id == BOMB_CAR else "gun"
     sounds = {"flame": "flameThrower", "bomb": "bombLaunch", "gun": "gunShot"}
     muzzle = [w / 2 + 0.1, h / 2 + 0.1]
+    art = {"flame": "weapon.flamethrower", "bomb": "weapon.bombLauncher", "gun": "weapon.gun"}
     weapon = {
         "name": f"{name}Weapon", "layer": WEAPON_LAYER, "position": muzzle,
         "components": [
@@ -61,6 +65,8 @@ def weapons(car_id, name, w, h):
             {"type": "BoxCollider2D", "isTrigger": True, "size": [9.0, 3.0], "offset": [4.6, 0.4]},
             {"type": "Weapon", "gunShot": f"{name}GunShot", "startPoint": f"{name}WeaponStart",
              "patronCountText": "PatronCount", **({"projectile": "Bomb"} if kind == "bomb" else {})},
+            # Tall enough that its mount reaches down into the hood of the biggest body.
+            {"type": "SpriteRenderer", "sprite": art[kind], "size": [1.0, 1.2], "sortingOrder": WEAPON_ORDER},
         ],
         "children": [
             {"name": f"{name}GunShot", "layer": WEAPON_LAYER, "components": [
@@ -77,7 +83,9 @@ def weapons(car_id, name, w, h):
         children.append({
             "name": f"{name}RocketGun", "layer": WEAPON_LAYER, "position": [0.0, h / 2 + 0.25],
             "components": [{"type": "RocketGun", "rocket": "Rocket", "startPoint": f"{name}RocketStart",
-                            "recRocket": "RocketReload"}],
+                            "recRocket": "RocketReload"},
+                           {"type": "SpriteRenderer", "sprite": "weapon.rocketLauncher", "size": [1.0, 0.5],
+                            "sortingOrder": WEAPON_ORDER}],
             "children": [{"name": f"{name}RocketStart", "layer": WEAPON_LAYER, "position": [w / 2 + 0.4, 0.0]}],
         })
     return children

@@ -63,6 +63,10 @@ def vec(x, y):
 
 
 # ---------------------------------------------------------------- zombies
+# Sorting orders of the zombie parts' sprites: over the road (0), under the particles
+# (2, blood and fire) and the car (3).
+ZOMBIE_BACK_ORDER = 0
+ZOMBIE_ORDER = 1
 # Each kind is drawn at its own scale: the spine bone's rest position in the body's
 # local units is fixed per kind (Ragdoll puts it back there at death), so the scale
 # makes the same skeleton of a size k in metres. Part masses are kilograms.
@@ -101,38 +105,50 @@ def zombie(kind):
     body_y = torso_height - sy * s  # the body's origin above the feet
     wheel_r = 0.2 * k
 
-    def part(name, position, collider, mass, joint_to, joint_anchor, limits, children=(), active=True):
+    def part(name, position, collider, mass, joint_to, joint_anchor, limits, children=(), active=True, sprite=None):
         return {"name": name, "layer": ZOMBIE_LAYER, "position": position, "components": [
             {"type": "Rigidbody2D", "mass": r(mass), "simulated": False, "angularDamping": 0.5},
             {**collider, "enabled": False},
             {"type": "HingeJoint2D", "connectedBody": joint_to, "anchor": joint_anchor, "useLimits": True,
              "lowerAngle": limits[0], "upperAngle": limits[1], "enabled": False},
+            *([sprite] if sprite else []),
         ], "children": list(children)}
+
+    def look(sprite, size, back=False):
+        """The part's art over its collider's box (the sprite's pivot places it against
+        the collider's offset), so a torn-off part flies off looking like itself. The
+        far limbs sit behind the body, the near ones in front."""
+        return {"type": "SpriteRenderer", "sprite": f"zombie{kind}.{sprite}{'Back' if back else ''}",
+                "size": size, "sortingOrder": ZOMBIE_BACK_ORDER if back else ZOMBIE_ORDER}
 
     def leg(side, x):
         return part(f"Leg{side}", vec(L(x * k), L(-0.04 * k)),
                     {"type": "BoxCollider2D", "size": vec(L(0.14 * k), L(0.8 * k)), "offset": vec(0, L(-0.4 * k))},
-                    8 * m, "Pelvis", [0, 0], (-60, 90), children=[
+                    8 * m, "Pelvis", [0, 0], (-60, 90),
+                    sprite=look("leg", vec(L(0.14 * k), L(0.8 * k)), back=side == "R"), children=[
                         {"name": f"Shin{side}", "position": vec(0, L(-0.4 * k)), "children": [
                             {"name": f"Foot{side}", "position": vec(0, L(-0.38 * k))}]}])
 
     def arm(side):
         return part(f"Arm{side}", vec(0, L(0.25 * k)),
                     {"type": "BoxCollider2D", "size": vec(L(0.12 * k), L(0.55 * k)), "offset": vec(0, L(-0.27 * k))},
-                    4 * m, "Torso", [0, 0], (-160, 160))
+                    4 * m, "Torso", [0, 0], (-160, 160),
+                    sprite=look("arm", vec(L(0.12 * k), L(0.55 * k)), back=side == "R"))
 
     torso = {"name": "Torso", "layer": ZOMBIE_LAYER, "position": vec(sx, sy), "components": [
         {"type": "Rigidbody2D", "mass": r(20 * m), "simulated": False, "angularDamping": 0.5},
         {"type": "BoxCollider2D", "size": vec(L(0.4 * k), L(0.6 * k)), "enabled": False},
-        {"type": "SpriteRenderer", "sprite": f"zombie{kind}.torso", "size": vec(L(0.4 * k), L(0.6 * k))},
+        {"type": "SpriteRenderer", "sprite": f"zombie{kind}.torso", "size": vec(L(0.4 * k), L(0.6 * k)),
+         "sortingOrder": ZOMBIE_ORDER},
     ], "children": [
         part("Head", vec(0, L(0.45 * k)), {"type": "CircleCollider2D", "radius": r(L(0.15 * k))}, 5 * m,
-             "Torso", vec(0, L(-0.15 * k)), (-35, 35)),
+             "Torso", vec(0, L(-0.15 * k)), (-35, 35), sprite=look("head", vec(L(0.3 * k), L(0.3 * k)))),
         arm("L"),
         arm("R"),
         part("Pelvis", vec(0, L(-0.38 * k)),
              {"type": "BoxCollider2D", "size": vec(L(0.36 * k), L(0.2 * k))}, 10 * m,
-             "Torso", vec(0, L(0.08 * k)), (-25, 25), children=[leg("L", -0.08), leg("R", 0.08)]),
+             "Torso", vec(0, L(0.08 * k)), (-25, 25), sprite=look("pelvis", vec(L(0.36 * k), L(0.2 * k))),
+             children=[leg("L", -0.08), leg("R", 0.08)]),
         {"name": "Blood", "components": [{"type": "ParticleSystem", "rateOverTime": 0, "burstCount": 40,
                                           "shapeAngle": 45}]},
         {"name": "Fire", "components": [{"type": "ParticleSystem", "rateOverTime": 50, "shapeAngle": 90}]},
@@ -150,6 +166,8 @@ def zombie(kind):
         # The wheel rolls the zombie toward the car (-x) at about half a metre a second.
         {"type": "HingeJoint2D", "connectedBody": "Body", "anchor": [0, 0], "useMotor": True,
          "motorSpeed": spec["walk"], "maxMotorTorque": r(60 * m)},
+        # Drawn as nothing: the legs are what a player sees walking.
+        {"type": "SpriteRenderer", "sprite": "zombie.wheel", "size": vec(L(2 * wheel_r), L(2 * wheel_r))},
     ]}
 
     bodies = ["Torso", "Head", "ArmL", "ArmR", "Pelvis", "LegL", "LegR"]

@@ -166,6 +166,9 @@ bool ArtLibrary::AddFromJson(std::string_view text, std::string* error) {
       ReadColorField(value, "startColor", art.startColor);
       ReadColorField(value, "endColor", art.endColor);
       if (auto burst = value.find("burst"); burst != value.end() && burst->is_number_integer()) art.burst = *burst;
+      if (auto flash = value.find("flash"); flash != value.end() && flash->is_string()) art.flash = *flash;
+      ReadFloat(value, "flashSeconds", art.flashSeconds);
+      if (auto size = value.find("flashSize"); size != value.end()) ReadVec(*size, art.flashSize);
       if (word == "default") {
         defaultParticles_ = art;
       } else {

@@ -59,6 +59,11 @@ class ArtLibrary final {
     Color startColor{0.6f, 0.5f, 0.4f, 0.8f};
     Color endColor{0.6f, 0.5f, 0.4f, 0.0f};
     int burst = 12;             // particles per Play when the component asks for none
+    // A sprite shown once per Play under the burst (an explosion's fireball), growing
+    // from the first size to the second (metres) while it fades out. Empty: none.
+    std::string flash;
+    float flashSeconds = 0.3f;
+    Vec2 flashSize{1.0f, 3.0f};
   };
   // A clip of the Animation component as a tween of scale and opacity about the
   // element's pivot. Pulsing clips repeat `cycles` times (0: for as long as the clip

@@ -58,6 +58,17 @@ void ParticleField::Advance(const Scene& scene, float seconds, const ArtLibrary&
     }
     for (; emitter.playsSeen < system->playCount(); ++emitter.playsSeen) {
       const int count = system->burstCount > 0 ? system->burstCount : (system->rateOverTime > 0.0f ? 0 : look.burst);
+      // Before the burst, so its particles draw over the flash; it draws no random
+      // numbers, so the particles are the same with or without one.
+      if (!look.flash.empty() && look.flashSeconds > 0.0f) {
+        Particle flash;
+        flash.position = system->transform().position();
+        flash.lifetime = look.flashSeconds;
+        flash.art = &look;
+        flash.flash = true;
+        if (particles_.size() >= kMaxParticles) particles_.erase(particles_.begin());
+        particles_.push_back(flash);
+      }
       for (int i = 0; i < count; ++i) Emit(*system, look);
     }
     if (system->isPlaying() && system->emissionEnabled && system->rateOverTime > 0.0f) {
@@ -71,6 +82,7 @@ void ParticleField::Advance(const Scene& scene, float seconds, const ArtLibrary&
   }
   for (Particle& particle : particles_) {
     particle.age += seconds;
+    if (particle.flash) continue;
     particle.velocity.y -= particle.art->gravity * seconds;
     particle.position += particle.velocity * seconds;
   }

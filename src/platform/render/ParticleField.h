@@ -22,6 +22,8 @@ class ParticleField final {
     float age = 0.0f;
     float lifetime = 1.0f;
     const ArtLibrary::ParticleArt* art = nullptr;
+    // The burst's flash sprite (art->flash) rather than a round particle; it stays put.
+    bool flash = false;
   };
 
   // Past this many the oldest give way, so a stuck emitter cannot eat the frame.

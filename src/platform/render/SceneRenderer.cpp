@@ -449,6 +449,16 @@ void SceneRenderer::Impl::RenderWorld(const Scene& scene, const RenderOptions& o
   items.push_back({kOrderParticles, [&] {
                      for (const ParticleField::Particle& p : particles.particles()) {
                        const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+                       if (p.flash) {
+                         const ArtLibrary::Sprite* look = art.FindSprite(p.art->flash);
+                         if (!look) continue;
+                         const float d = p.art->flashSize.x + (p.art->flashSize.y - p.art->flashSize.x) * k;
+                         Shade shade;
+                         shade.light = worldLight;
+                         shade.alpha = 1.0f - k * k;
+                         DrawArt(batch, *look, BoxMapping(view, p.position, {d, d}, 0.0f, {}), shade);
+                         continue;
+                       }
                        const Color c = Mix(p.art->startColor, p.art->endColor, k);
                        const float radius = (p.art->startSize + (p.art->endSize - p.art->startSize) * k) * 0.5f;
                        batch.Circle(view.ToScreen(p.position), view.Pixels(radius), Scaled(c, worldLight, 1.0f));
