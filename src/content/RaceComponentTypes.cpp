@@ -1,7 +1,6 @@
 // Scene-data factories for the race: the car, the car manager, the race manager
 // and the pieces they talk to. Object references are names of scene objects.
 #include "achievements/Achievements.h"
-#include "boxes/NoticeUI.h"
 #include "content/ComponentRegistry.h"
 #include "content/RaceComponentTypes.h"
 #include "persistence/SaveLoadManager.h"
@@ -185,6 +184,5 @@ void RegisterRaceComponents(ComponentRegistry& registry) {
   registry.Register("CheckPoint", MakePlain<CheckPoint>);
   registry.Register("CollisionDistance", MakeCollisionDistance);
   registry.Register("CameraMoving", MakeCameraMoving);
-  registry.Register("NoticeUI", MakePlain<NoticeUI>);
   registry.Register("Achievements", MakePlain<Achievements>);
 }

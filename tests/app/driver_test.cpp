@@ -144,4 +144,12 @@ TEST(DriverTest, ResultsScriptPaysStoresAndRestarts) {
   EXPECT_EQ(code, 0) << output;
 }
 
+TEST(DriverTest, BoxesScriptRunsAnEffectToItsEnd) {
+  const TempDir dir("sundown-driver-boxes");
+  int code = -1;
+  const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "boxes.txt");
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("\"event\":\"boxEffect\""), std::string::npos);
+}
+
 }  // namespace

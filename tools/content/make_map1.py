@@ -292,13 +292,18 @@ def scene():
              "destroiesTextDol": "DestroiesTextDol", "avSpeedTextDol": "AvSpeedTextDol",
              "distPlusText": "DistPlusText", "zombiePlusText": "ZombiePlusText", "destrPlusText": "DestrPlusText",
              "totalMoneyText": "TotalMoneyText", "toBeCont": "ToBeCont", "endMusic": "EndMusic",
-             "audioSoucres": "ScreamSource", "clip": "scream", "championship": "Managers"}]},
+             "audioSoucres": "ScreamSource", "clip": "scream", "championship": "Managers",
+             "music": "RaceMusic"}]},
         {"name": "ScreamSource", "components": [{"type": "AudioSource"}]},
         {"name": "CheckPoint1", "position": [250, ground_height(250) + 2],
          "components": [{"type": "BoxCollider2D", "size": [1, 4], "isTrigger": True}, {"type": "CheckPoint"}]},
         {"name": "SceneCamera", "tag": "SceneCamera", "position": [3, 3],
          "components": [{"type": "Camera", "orthographicSize": 7},
-                        {"type": "CameraMoving", "smoothing": 6, "camstartx": 3, "camstarty": 1.5}]},
+                        {"type": "CameraMoving", "smoothing": 6, "camstartx": 3, "camstarty": 1.5},
+                        # The camera box effect shakes with the first clip; a blast plays its own.
+                        {"type": "Animation", "clips": ["Shake", "Steady", "CamExplosion"]}]},
+        {"name": "RaceMusic", "components": [{"type": "AudioSource", "clip": "music.race1", "loop": True,
+                                              "volume": 0.8, "playOnAwake": True}]},
         canvas(),
     ]
     # The zombies, boxes, barrels, saws and weapons of the map are written by
