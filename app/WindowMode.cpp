@@ -1,5 +1,7 @@
 #include "WindowMode.h"
 
+#include "InterpolatedPoses.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -228,7 +230,10 @@ int WindowMode::Run() {
       raceRequested = true;
     }
     painter.Advance(shown, Time::DeltaTime(), static_cast<float>(seconds));
-    painter.Render(shown, CurrentRenderOptions(screen.width, screen.height));
+    {
+      const InterpolatedPoses between(shown, FrameLoop::Get().stepFraction());
+      painter.Render(shown, CurrentRenderOptions(screen.width, screen.height));
+    }
     SDL_RenderPresent(renderer.get());
     if (!vsync) {
       // Without vsync the display's rate paces the loop.

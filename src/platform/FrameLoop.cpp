@@ -1,5 +1,6 @@
 #include "platform/FrameLoop.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/Log.h"
@@ -31,6 +32,7 @@ void FrameLoop::Reset() {
   stepAccumulator_ = 0.0;
   pendingIndex_ = -1;
   pendingOperation_.reset();
+  stepFraction_ = 0.0f;
   sceneChangeHooks_.clear();
   frameHooks_.clear();
   quitRequested_ = false;
@@ -57,6 +59,7 @@ void FrameLoop::RunFrame(float unscaledSeconds) {
     }
     Time::LeaveFixedStep();
   }
+  stepFraction_ = fixedStep > 0.0 ? static_cast<float>(std::clamp(stepAccumulator_ / fixedStep, 0.0, 1.0)) : 0.0f;
 
   // Objects made during the steps start before their first Update.
   scene.RunStarts();

@@ -50,6 +50,11 @@ class FrameLoop final {
   // work on the main thread (HTTP replies, the localization start-up) poll here.
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
+  // How far the frame has got into the next physics step (0..1): the leftover time
+  // the steps did not use, over the step length. The window draws bodies this far
+  // between their last two poses.
+  float stepFraction() const { return stepFraction_; }
+
   // The game asked to end (the exit button). The window or the driver stops the loop.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -67,6 +72,7 @@ class FrameLoop final {
   int pendingIndex_ = -1;
   int sceneLoadCount_ = 0;
   bool quitRequested_ = false;
+  float stepFraction_ = 0.0f;
   AsyncOperationPtr pendingOperation_;
   std::vector<std::function<void()>> sceneChangeHooks_;
   std::vector<std::function<void()>> frameHooks_;

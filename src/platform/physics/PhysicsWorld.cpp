@@ -197,7 +197,10 @@ void PhysicsWorld::Prepare() {
   }
   std::vector<Rigidbody2D*>& bodies = impl_->bodies;
   for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->ApplyMassIfDirty();
-  for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->SyncFromTransform();
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    bodies[i]->SyncFromTransform();
+    bodies[i]->MarkStepStart();
+  }
   for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->SyncHolderFromTransform();
   std::vector<Joint2D*>& joints = impl_->joints;
   for (std::size_t i = 0; i < joints.size(); ++i) {

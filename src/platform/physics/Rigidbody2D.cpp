@@ -302,6 +302,11 @@ void Rigidbody2D::SyncFromTransform() {
   body->SetAwake(true);
 }
 
+void Rigidbody2D::MarkStepStart() {
+  stepStartPosition_ = transform().position();
+  stepStartRotation_ = transform().rotation();
+}
+
 void Rigidbody2D::WriteToTransform() {
   if (!body_) return;
   const b2Body* body = body_.Get<b2Body>();

@@ -70,6 +70,10 @@ class Rigidbody2D final : public Component {
 
   Vec2 position() const;
   float rotation() const;
+  // The pose at the start of the last physics step. The window draws bodies between
+  // that pose and the current one, so motion looks smooth at any display rate.
+  Vec2 previousPosition() const { return stepStartPosition_; }
+  float previousRotation() const { return stepStartRotation_; }
 
   bool IsSleeping() const;
   void WakeUp();
@@ -98,6 +102,7 @@ class Rigidbody2D final : public Component {
   void ApplyMassIfDirty();
   void UpdateEnabled();
   void SyncFromTransform();
+  void MarkStepStart();
   void WriteToTransform();
   int HierarchyDepth() const;
   void OnNativeLost();
@@ -118,4 +123,6 @@ class Rigidbody2D final : public Component {
   // The pose last written to or read from the transform: a difference is a teleport.
   Vec2 syncedPosition_;
   float syncedRotation_ = 0.0f;
+  Vec2 stepStartPosition_;
+  float stepStartRotation_ = 0.0f;
 };
