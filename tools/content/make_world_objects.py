@@ -299,6 +299,8 @@ def barrel():
 
 def saw():
     return {"name": "Saw", "tag": "Saw", "layer": SAW_LAYER, "components": [
+        # A kinematic body only to spin the blade; nothing pushes it.
+        {"type": "Rigidbody2D", "bodyType": "kinematic", "angularVelocity": -900},
         {"type": "CircleCollider2D", "radius": 0.8, "isTrigger": True},
         {"type": "SpriteRenderer", "sprite": "world.saw", "size": [1.6, 1.6]},
         {"type": "AudioSource", "clip": "saw", "loop": True, "playOnAwake": True},
