@@ -39,6 +39,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   const Vec2 worldPosition = position();
   const float worldRotation = rotation();
+  const Vec2 worldScale = lossyScale();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -46,6 +47,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
+    // The object keeps its size too: a limb torn off a scaled body stays limb-sized.
+    const Vec2 parentScale = parent_ ? parent_->lossyScale() : Vec2{1.0f, 1.0f};
+    localScale = {parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                  parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y};
     SetPosition(worldPosition);
     SetRotation(worldRotation);
   }

@@ -27,7 +27,7 @@ class Transform final {
   Vec2 InverseTransformPoint(Vec2 world) const;
 
   Transform* parent() const { return parent_; }
-  // Keeps the world position and rotation when keepWorld is true.
+  // Keeps the world position, rotation and scale when keepWorld is true.
   void SetParent(Transform* parent, bool keepWorld = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;

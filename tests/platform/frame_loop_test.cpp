@@ -217,3 +217,27 @@ TEST_F(FrameLoopTest, AsyncLoadCompletesWhenTheSceneIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransformTest, ReparentingKeepsTheWorldPoseAndSize) {
+  Scene scene("transform", 0);
+  GameObject& body = scene.CreateObject("Body");
+  body.transform().localScale = {0.5f, 0.5f};
+  body.transform().SetPosition({10.0f, 2.0f});
+  body.transform().SetRotation(30.0f);
+  GameObject& limb = scene.CreateObject("Limb", &body);
+  limb.transform().localPosition = {2.0f, 0.0f};
+  limb.transform().localScale = {2.0f, 2.0f};
+  const Vec2 position = limb.transform().position();
+  const float rotation = limb.transform().rotation();
+  ASSERT_EQ(limb.transform().lossyScale(), (Vec2{1.0f, 1.0f}));
+  limb.transform().SetParent(nullptr);
+  EXPECT_NEAR(limb.transform().position().x, position.x, 1e-5f);
+  EXPECT_NEAR(limb.transform().position().y, position.y, 1e-5f);
+  EXPECT_FLOAT_EQ(limb.transform().rotation(), rotation);
+  EXPECT_EQ(limb.transform().lossyScale(), (Vec2{1.0f, 1.0f}));
+  EXPECT_EQ(body.transform().childCount(), 0);
+}
+
+}  // namespace
