@@ -91,17 +91,17 @@ def weapons(car_id, name, w, h):
     return children
 
 
-def car(car_id, spec):
+def car(car_id, tuning):
     name = f"Car{car_id}"
-    w, h = spec["size"]
-    r = spec["radius"]
+    w, h = tuning["size"]
+    r = tuning["radius"]
     axle_y = -h / 2 - r * 0.35
     wheels = []
     joints = []
-    for i, x in enumerate(spec["wheels"]):
+    for i, x in enumerate(tuning["wheels"]):
         wheel_name = f"{name}{WHEEL_NAMES[i]}"
         wheel_components = [
-            {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": spec["wheelMass"], "angularDamping": 0.05},
+            {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": tuning["wheelMass"], "angularDamping": 0.05},
             {"type": "CircleCollider2D", "radius": r, "material": "Tire"},
         ]
         if i == 1:
@@ -110,7 +110,7 @@ def car(car_id, spec):
         wheels.append({"name": wheel_name, "tag": "Car", "layer": CAR_LAYER, "position": [x, axle_y],
                        "components": wheel_components})
         # Joint 0 front, 1 back, 2 third: the back wheels pull hardest.
-        torque = spec["torque"] * (0.6 if i == 0 else 1.0)
+        torque = tuning["torque"] * (0.6 if i == 0 else 1.0)
         joints.append({
             "type": "WheelJoint2D", "connectedBody": wheel_name, "anchor": [x, axle_y],
             "axis": [0, 1], "frequency": 4.5, "dampingRatio": 0.75,
@@ -122,16 +122,16 @@ def car(car_id, spec):
     return {
         "name": name, "tag": "Car", "layer": CAR_LAYER, "active": False, "position": [0, 1.6 + r],
         "components": [
-            {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": spec["mass"], "angularDamping": 0.1},
+            {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": tuning["mass"], "angularDamping": 0.1},
             {"type": "PolygonCollider2D", "points": [[round(x, 3), round(y, 3)] for x, y in body_shape],
              "material": "CarBody"},
             *joints,
             {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True},
             # The boost pusher acts on the body; its force grows with the car's weight.
-            {"type": "Boost", "boost": int(spec["mass"] * 4), "cam": "SceneCamera"},
-            {"type": "CarController", "maxSpeed": spec["maxSpeed"], "fuel": spec["fuel"], "boost": spec["boost"],
-             "consuption": spec["consuption"], "boostCons": spec["boostCons"], "boostRec": spec["boostRec"],
-             "deltaStrenght": spec["deltaStrenght"],
+            {"type": "Boost", "boost": int(tuning["mass"] * 4), "cam": "SceneCamera"},
+            {"type": "CarController", "maxSpeed": tuning["maxSpeed"], "fuel": tuning["fuel"], "boost": tuning["boost"],
+             "consuption": tuning["consuption"], "boostCons": tuning["boostCons"], "boostRec": tuning["boostRec"],
+             "deltaStrenght": tuning["deltaStrenght"],
              "wheelSpeed": f"{name}BackWheel", "balanceGas": name, "dust": f"{name}Dust",
              "boostEffect": f"{name}BoostEffect",
              "resButton": "Rescue", "speedArrow": "SpeedArrow", "fuelArrow": "FuelArrow", "boostArrow": "BoostArrow",
@@ -149,7 +149,7 @@ def car(car_id, spec):
                                   "playOnAwake": True}]},
                  {"name": f"{name}BoostSound", "components": [{"type": "AudioSource", "clip": "boost", "loop": True}]},
              ]},
-            {"name": f"{name}Dust", "position": [spec["wheels"][1], axle_y - r],
+            {"name": f"{name}Dust", "position": [tuning["wheels"][1], axle_y - r],
              "components": [{"type": "ParticleSystem", "rateOverTime": 0, "shapeAngle": 160, "playOnAwake": True}]},
         ] + weapons(car_id, name, w, h),
     }
@@ -157,9 +157,9 @@ def car(car_id, spec):
 
 def main():
     DATA.mkdir(parents=True, exist_ok=True)
-    for car_id, spec in enumerate(CARS):
+    for car_id, tuning in enumerate(CARS):
         path = DATA / f"Car{car_id}.json"
-        path.write_text(json.dumps(car(car_id, spec), indent=1, ensure_ascii=False) + "\n")
+        path.write_text(json.dumps(car(car_id, tuning), indent=1, ensure_ascii=False) + "\n")
 
 
 if __name__ == "__main__":
