@@ -229,8 +229,8 @@ def canvas():
                         {"type": "Animation", "clips": ["Transaction2"]}]},
         # The notice banner: clear until the first notice tints it; its animation shows
         # and fades it. The countdown line of a box effect sits under the gauges.
-        {"name": "NoticeBanner", "position": [0, 185],
-         "components": [{"type": "Image", "sprite": "ui.window", "color": [1, 1, 1, 0]},
+        {"name": "NoticeBanner", "position": [150, 190],
+         "components": [{"type": "Image", "sprite": "ui.banner", "color": [1, 1, 1, 0]},
                         {"type": "Animation", "clips": ["ShowNotice"]}],
          "children": [label("NoticeText", [0, 0], "", 36),
                       {"name": "NoticeSound", "components": [{"type": "AudioSource", "clip": "boxOpen"}]}]},
@@ -255,8 +255,8 @@ def scene():
             {"type": "SaveLoadManager", "achCollection": "Managers"},
             {"type": "Localization"},
             {"type": "Achievements"},
-            {"type": "NoticeUI", "notice": "NoticeBanner", "noticeText": "NoticeText", "basePic": "ui.window",
-             "trickPic": "ui.window", "effectText": "EffectText", "audioSource": "NoticeSound"},
+            {"type": "NoticeUI", "notice": "NoticeBanner", "noticeText": "NoticeText", "basePic": "ui.banner",
+             "trickPic": "ui.banner", "effectText": "EffectText", "audioSource": "NoticeSound"},
             {"type": "LoadScene", "transaction": "Transition"},
             {"type": "Resources"},
             {"type": "Championship"},
