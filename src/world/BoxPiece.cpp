@@ -15,8 +15,24 @@ void BoxPiece::Start() {
     rb->AddForce(forceDir * 0.7f * strength);
     rb->AddTorque(static_cast<float>(spin));
   }
+  // Only a bare holder may go: a parent with components of its own is scene data
+  // that outlives the piece.
+  if (Transform* parent = transform().parent(); parent && parent->gameObject().components().empty()) {
+    holder_.Reset(&parent->gameObject());
+  }
   StartSequence(DestroyBoxPiece());
   scene().Destroy(&gameObject(), 30.0f);
+}
+
+void BoxPiece::OnDestroy() {
+  // Empty when the holder itself is being removed (with its pieces, or by a scene change).
+  GameObject* holder = holder_.get();
+  if (!holder) return;
+  const Transform& pieces = holder->transform();
+  for (int i = 0; i < pieces.childCount(); ++i) {
+    if (!pieces.GetChild(i)->gameObject().IsDestroyed()) return;
+  }
+  scene().Destroy(holder);
 }
 
 Sequence BoxPiece::DestroyBoxPiece() {

@@ -9,7 +9,8 @@ class Rigidbody2D;
 
 // One piece of a broken box or plank. It is thrown when it first starts (twice as
 // hard when a blast broke the box), freezes where it lies after 5 to 7 seconds, and
-// is removed 30 seconds after it was made.
+// is removed 30 seconds after it was made; the empty object that held the pieces of
+// one break goes with the last of them.
 class BoxPiece final : public Component {
  public:
   // The pieces about to start come from a blast. Shared by every piece: the first of
@@ -21,5 +22,10 @@ class BoxPiece final : public Component {
   Ref<Rigidbody2D> rb;
 
   void Start() override;
+  void OnDestroy() override;
   Sequence DestroyBoxPiece();
+
+ private:
+  // The parent the pieces of one break were made under, when it is an empty holder.
+  Ref<GameObject> holder_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics/BoxCollider2D.h"
 #include "world/BoxPiece.h"
 #include "world/WorldRig.h"
@@ -170,6 +172,36 @@ TEST_F(DestructibleTest, PiecesFreezeAfterFiveToSevenSecondsAndGoAfterThirty) {
   EXPECT_FALSE(BoxPiece::isExplode);
   RunSeconds(23.0f);
   for (const auto& piece : pieces) EXPECT_FALSE(piece);
+}
+
+TEST_F(DestructibleTest, NothingOfABrokenBoxOrPlankIsLeftOnceItsPiecesAreGone) {
+  struct Case {
+    const char* templateName;
+    const char* pieces;
+  };
+  for (const Case c : {Case{"Box", "BoxPieces"}, Case{"BrickBox", "BrickPieces"}, Case{"Plank", "PlankPieces"}}) {
+    StartWorld();
+    auto liveNames = [this] {
+      std::vector<std::string> names;
+      for (GameObject* object : scene().Objects()) names.push_back(object->name);
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = liveNames();
+    GameObject* object = Spawn(c.templateName, {60.0f, 10.0f});
+    RunFrames(1);
+    object->GetComponent<DestroyObj>()->ExplodeTheObject(false);
+    RunFrames(1);
+    Ref<GameObject> holder = scene().Find(c.pieces);
+    ASSERT_TRUE(holder) << c.pieces;
+    RunSeconds(29.0f);
+    // The pieces still lie there, held by their parent.
+    EXPECT_TRUE(holder) << c.templateName;
+    EXPECT_FALSE(scene().FindObjectsOfType<BoxPiece>().empty()) << c.templateName;
+    RunSeconds(2.0f);
+    EXPECT_FALSE(holder) << c.templateName;
+    EXPECT_EQ(liveNames(), before) << c.templateName;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Random.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -8,7 +9,38 @@
 
 namespace {
 
-class RagdollTest : public WorldRig {};
+class RagdollTest : public WorldRig {
+ protected:
+  // Kills a fresh zombie of the kind and removes it, so long runs of kills stay light.
+  void KillOne(int kind) {
+    Ragdoll* zombie = SpawnZombie(kind, {40.0f, 8.0f});
+    ASSERT_NE(zombie, nullptr);
+    RunFrames(1);
+    zombie->ToggleRagdoll(true);
+    scene().Destroy(&zombie->transform().parent()->gameObject());
+  }
+  std::vector<int> ReportedValues(int id) const {
+    std::vector<int> values;
+    for (const auto& event : EventsOf("achievementReport")) {
+      int reported = -1;
+      int value = 0;
+      for (const auto& [name, field] : event.fields) {
+        if (name == "id") reported = std::get<int>(field);
+        if (name == "value") value = std::get<int>(field);
+      }
+      if (reported == id) values.push_back(value);
+    }
+    return values;
+  }
+  // A hazard's collider to hand to a zombie's trigger handler, far from the road.
+  Collider& Tagged(const char* tag) {
+    GameObject& object = scene().CreateObject(std::string(tag) + "Stub");
+    object.tag = tag;
+    object.transform().SetPosition({200.0f, 50.0f});
+    object.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Static);
+    return object.AddComponent<BoxCollider2D>();
+  }
+};
 
 TEST_F(RagdollTest, TheCarKillsAZombieOnceButEveryContactCostsStrength) {
   StartWorld();
@@ -171,6 +203,126 @@ TEST_F(RagdollTest, AGunShotPushesTheBossHarder) {
     for (const auto& body : zombie->rbs) momentum += body->mass() * body->velocity().x;
     EXPECT_NEAR(momentum, c.impulse, c.impulse * 0.05f) << "kind " << c.kind;
     EXPECT_EQ(zombie->shotAccel, static_cast<int>(c.impulse));
+  }
+}
+
+TEST_F(RagdollTest, TheHeadLineIsHeardAtMostOnceInFiveSecondsWhicheverZombieLosesItsHead) {
+  StartWorld();
+  Random::Seed(7);
+  SetAudioClipLength("zombieHeadLine", 0.5f);  // the voice is free again long before the limit ends
+  Ragdoll* first = SpawnZombie(1, {30.0f, 0.0f});
+  Ragdoll* second = SpawnZombie(2, {40.0f, 0.0f});
+  RunFrames(1);
+  auto headNotices = [this] { return CountEvents("notice", "text", "So smashed!"); };
+  // Each attempt is a coin toss; forty tosses all losing would be a broken draw.
+  auto attempts = [&](Ragdoll* zombie) {
+    const int before = headNotices();
+    for (int i = 0; i < 40 && headNotices() == before; ++i) zombie->KillHeadEffect();
+  };
+  attempts(first);
+  ASSERT_EQ(headNotices(), 1);
+  EXPECT_EQ(voice->lastOneShot(), "zombieHeadLine");
+  for (float wait : {1.0f, 3.8f}) {  // 1 s and 4.8 s after the line
+    RunSeconds(wait);
+    ASSERT_FALSE(voice->isPlaying());
+    attempts(second);
+    EXPECT_EQ(headNotices(), 1) << "blocked by the limit, not by a busy voice";
+  }
+  RunSeconds(0.4f);
+  attempts(second);
+  EXPECT_EQ(headNotices(), 2);
+  EXPECT_EQ(voice->oneShotCount(), 2);
+}
+
+TEST_F(RagdollTest, The25th50thAnd75thKillOfARunEarnAchievement17) {
+  StartWorld();
+  Ragdoll::totalKillCount = 300;  // the reported number is the run's, not the program's
+  std::vector<int> reportedAtKill;
+  for (int kill = 1; kill <= 76; ++kill) {
+    const int before = Reports(17);
+    KillOne(1 + kill % 3);
+    if (Reports(17) != before) reportedAtKill.push_back(kill);
+  }
+  EXPECT_EQ(Ragdoll::raceKillCount, 76);
+  EXPECT_EQ(reportedAtKill, (std::vector<int>{25, 50, 75}));
+  EXPECT_EQ(ReportedValues(17), (std::vector<int>{25, 50, 75}));
+  EXPECT_EQ(PlayerPrefs::GetInt("Achiev17"), 75);
+}
+
+TEST_F(RagdollTest, KillingEveryBossOfTheMapInOneRunEarnsTheBossAchievementAtEachFurtherBoss) {
+  struct Case {
+    int map;
+    int bosses;
+  };
+  for (const Case c : {Case{4, 8}, Case{2, 14}, Case{0, 12}}) {
+    StartWorld();
+    race->curMap = c.map;
+    std::vector<int> reportedAtBoss;
+    for (int boss = 1; boss <= c.bosses + 1; ++boss) {
+      const int before = Reports(15);
+      KillOne(1 + boss % 3);  // ordinary zombies never count towards it
+      EXPECT_EQ(Reports(15), before) << "map " << c.map << ", ordinary kill after boss " << boss - 1;
+      KillOne(4);
+      if (Reports(15) != before) reportedAtBoss.push_back(boss);
+    }
+    EXPECT_EQ(Ragdoll::countBoss, c.bosses + 1);
+    EXPECT_EQ(reportedAtBoss, (std::vector<int>{c.bosses, c.bosses + 1})) << "map " << c.map;
+    EXPECT_EQ(PlayerPrefs::GetInt("Achiev15"), 1);
+    PlayerPrefs::DeleteAll();
+  }
+  for (int value : ReportedValues(15)) EXPECT_EQ(value, 1);
+}
+
+TEST_F(RagdollTest, EveryHitAddsTheCurrentVoiceChangeToThatZombiesPitch) {
+  enum class Hit { Car, Saw, Gun, Bomb, Barrel };
+  struct Case {
+    Hit hit;
+    bool noSound;
+    bool changesPitch;
+    bool plays;
+  };
+  const Case cases[] = {
+      {Hit::Car, false, true, true},     {Hit::Car, true, true, false},  {Hit::Saw, false, true, true},
+      {Hit::Gun, false, true, true},     {Hit::Bomb, false, true, true}, {Hit::Barrel, false, true, true},
+      {Hit::Barrel, true, false, false},
+  };
+  for (const Case& c : cases) {
+    const int label = static_cast<int>(c.hit);
+    StartWorld();
+    car->deltaStrenght = 0.1f;
+    Collider& saw = Tagged("Saw");
+    Collider& barrel = Tagged("Barrel");
+    Ragdoll* zombie = SpawnZombie(1, {40.0f, 8.0f});
+    Ragdoll* bystander = SpawnZombie(2, {50.0f, 8.0f});
+    RunFrames(1);
+    Settings::noSound = c.noSound;
+    auto hit = [&] {
+      switch (c.hit) {
+        case Hit::Car: zombie->OnTriggerEnter(CarCollider()); break;
+        case Hit::Saw: zombie->OnTriggerEnter(saw); break;
+        case Hit::Barrel: zombie->OnTriggerEnter(barrel); break;
+        case Hit::Gun:
+        case Hit::Bomb:
+          // As the weapons do: the kill at once, the rest in the body's next step.
+          zombie->ToggleRagdoll(true);
+          (c.hit == Hit::Gun ? zombie->isShot : zombie->isBoom) = true;
+          EXPECT_TRUE(RunUntil(1.0f, [&] { return !zombie->isShot && !zombie->isBoom; }));
+          break;
+      }
+    };
+    const float pitch = zombie->audioSource->pitch;
+    const float bystanderPitch = bystander->audioSource->pitch;
+    const int plays = zombie->audioSource->playCount();
+    Ragdoll::changeVoice = 0.5f;  // the little-zombie effect
+    for (int i = 0; i < 3; ++i) hit();
+    Ragdoll::changeVoice = -0.2f;  // then the giant one
+    hit();
+    EXPECT_NEAR(zombie->audioSource->pitch, c.changesPitch ? pitch + 1.3f : pitch, 1e-5f)
+        << "hit " << label << ", sound off " << c.noSound;
+    EXPECT_EQ(zombie->audioSource->playCount(), c.plays ? plays + 4 : plays) << "hit " << label;
+    EXPECT_FLOAT_EQ(bystander->audioSource->pitch, bystanderPitch) << "hit " << label;
+    Settings::noSound = false;
+    Ragdoll::changeVoice = 0.0f;
   }
 }
 
