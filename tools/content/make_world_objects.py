@@ -94,9 +94,9 @@ def walk_clip(k):
 
 
 def zombie(kind):
-    spec = KINDS[kind]
-    s, k, m = spec["scale"], spec["size"], spec["mass"]
-    sx, sy = spec["spine"]
+    kind_tuning = KINDS[kind]
+    s, k, m = kind_tuning["scale"], kind_tuning["size"], kind_tuning["mass"]
+    sx, sy = kind_tuning["spine"]
 
     def L(metres):
         return metres / s
@@ -165,7 +165,7 @@ def zombie(kind):
         {"type": "CircleCollider2D", "radius": r(L(wheel_r))},
         # The wheel rolls the zombie toward the car (-x) at about half a metre a second.
         {"type": "HingeJoint2D", "connectedBody": "Body", "anchor": [0, 0], "useMotor": True,
-         "motorSpeed": spec["walk"], "maxMotorTorque": r(60 * m)},
+         "motorSpeed": kind_tuning["walk"], "maxMotorTorque": r(60 * m)},
         # Drawn as nothing: the legs are what a player sees walking.
         {"type": "SpriteRenderer", "sprite": "zombie.wheel", "size": vec(L(2 * wheel_r), L(2 * wheel_r))},
     ]}
