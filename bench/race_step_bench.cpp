@@ -6,50 +6,26 @@
 //   build/bench/race_step_bench
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 
-#include "GameSession.h"
-#include "common/Log.h"
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "support/SampleRace.h"
 #include "vehicle/CarManager.h"
 
 namespace {
 
 constexpr int kSteps = 500;
 
-GameOptions Options(const std::filesystem::path& directory) {
-  GameOptions options;
-  std::filesystem::create_directories(directory);
-  options.storePath = directory / "prefs.sqlite";
-  options.language = "en";
-  return options;
-}
-
 void BM_SampleRaceStep(benchmark::State& state) {
-  Log::SetEchoToStderr(false);
   const auto directory = std::filesystem::temp_directory_path() / "sundown-race-bench";
   double solverMs = 0.0;
   double totalSeconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove_all(directory);
     {
-      GameSession session(Options(directory));
-      FrameLoop::Get().LoadScene("Map1");
-      for (int i = 0; i < 3; ++i) session.RunFrame(Time::FixedDeltaTime());
+      SampleRace race(directory);
       if (CarManager::instance) CarManager::instance->GasDown();
-      PhysicsWorld* world = PhysicsWorld::Find(SceneManager::GetActiveScene());
       state.ResumeTiming();
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < kSteps; ++i) {
-        session.RunFrame(Time::FixedDeltaTime());
-        if (world) solverMs += world->lastSolverMilliseconds();
-      }
-      totalSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      race.Steps(kSteps, totalSeconds, solverMs);
       state.PauseTiming();
     }
     state.ResumeTiming();

@@ -6,30 +6,17 @@
 //   build/bench/ragdoll_step_bench
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
-#include "GameSession.h"
-#include "common/Log.h"
-#include "platform/FrameLoop.h"
 #include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "support/SampleRace.h"
 #include "world/Ragdoll.h"
 
 namespace {
 
 constexpr int kSteps = 250;
-
-GameOptions Options(const std::filesystem::path& directory) {
-  GameOptions options;
-  std::filesystem::create_directories(directory);
-  options.storePath = directory / "prefs.sqlite";
-  options.language = "en";
-  return options;
-}
 
 // Zombies of all four kinds, a metre and a half apart from x = 12 on, standing on the
 // road, each switched to a ragdoll.
@@ -46,30 +33,19 @@ void SpawnRagdolls(Scene& scene, int count) {
 }
 
 void BM_RagdollStep(benchmark::State& state) {
-  Log::SetEchoToStderr(false);
   const int ragdolls = static_cast<int>(state.range(0));
   const auto directory = std::filesystem::temp_directory_path() / "sundown-ragdoll-bench";
   double solverMs = 0.0;
   double totalSeconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove_all(directory);
     {
-      GameSession session(Options(directory));
-      FrameLoop::Get().LoadScene("Map1");
-      for (int i = 0; i < 3; ++i) session.RunFrame(Time::FixedDeltaTime());
-      Scene& scene = SceneManager::GetActiveScene();
-      SpawnRagdolls(scene, ragdolls);
-      session.RunFrame(Time::FixedDeltaTime());  // their set-up
-      for (Ragdoll* ragdoll : scene.FindObjectsOfType<Ragdoll>()) ragdoll->ToggleRagdoll(true);
-      PhysicsWorld* world = PhysicsWorld::Find(scene);
+      SampleRace race(directory);
+      SpawnRagdolls(race.scene(), ragdolls);
+      race.Frame();  // their set-up
+      for (Ragdoll* ragdoll : race.scene().FindObjectsOfType<Ragdoll>()) ragdoll->ToggleRagdoll(true);
       state.ResumeTiming();
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < kSteps; ++i) {
-        session.RunFrame(Time::FixedDeltaTime());
-        if (world) solverMs += world->lastSolverMilliseconds();
-      }
-      totalSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      race.Steps(kSteps, totalSeconds, solverMs);
       state.PauseTiming();
     }
     state.ResumeTiming();
