@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/ui/Button.h"
 
 void ControlHolds::Hold(const Holder& holder, Button& button) {
@@ -34,4 +36,13 @@ void ControlHolds::LetAll() {
 Button* ControlHolds::HeldBy(const Holder& holder) const {
   auto found = held_.find(holder);
   return found == held_.end() ? nullptr : found->second.get();
+}
+
+Button* ControlHolds::FirstUsable(const Scene& scene, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    GameObject* object = scene.Find(name);
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (button && button->isActiveAndEnabled() && button->interactable) return button;
+  }
+  return nullptr;
 }

@@ -2,18 +2,21 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Ref.h"
 
 class Button;
+class Scene;
 
 // Who holds which button down: a key, the mouse or a finger. A button pressed by two
 // holders (a finger and a key) comes up when the last of them lets go, so one
 // releasing does not cut the other's gas.
 class ControlHolds final {
  public:
-  enum class Source { Key, Pointer };
+  enum class Source { Key, Pointer, Pad };
   using Holder = std::pair<Source, std::int64_t>;
 
   // Presses the button for the holder (nothing when it already holds it).
@@ -22,6 +25,10 @@ class ControlHolds final {
   void Let(const Holder& holder);
   void LetAll();
   Button* HeldBy(const Holder& holder) const;
+
+  // The first of the named buttons that is shown, enabled and interactable: what a
+  // key or a pad button bound to those names presses.
+  static Button* FirstUsable(const Scene& scene, const std::vector<std::string>& names);
 
  private:
   std::map<Holder, Ref<Button>> held_;

@@ -1,7 +1,5 @@
 #include "platform/input/KeyBindings.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -28,13 +26,7 @@ const std::vector<std::string>& KeyBindings::NamesFor(Key key) const {
 
 void KeyBindings::KeyDown(const Scene& scene, Key key) {
   if (holds_.HeldBy(KeyHolder(key))) return;
-  for (const std::string& name : NamesFor(key)) {
-    GameObject* object = scene.Find(name);
-    Button* button = object ? object->GetComponent<Button>() : nullptr;
-    if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
-    holds_.Hold(KeyHolder(key), *button);
-    return;
-  }
+  if (Button* button = ControlHolds::FirstUsable(scene, NamesFor(key))) holds_.Hold(KeyHolder(key), *button);
 }
 
 void KeyBindings::KeyUp(Key key) { holds_.Let(KeyHolder(key)); }
