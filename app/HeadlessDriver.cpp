@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "WindowMode.h"
 #include "platform/DebugView.h"
+#include "platform/render/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameEvents.h"
@@ -101,6 +102,8 @@ std::string Usage(const std::string& command) {
       {"print", "print text <object> | print pref <key> | print value <name> | print prefs"},
       {"expect", "expect text <object> <value> | expect pref <key> <value> | expect value <name> <op> <number>"},
       {"screenshot", "screenshot <file.png> [debug]"},
+      {"pad", "pad press|release|tap <a|b|x|y|start|back|dpup|dpdown|dpleft|dpright> | pad axis "
+              "<leftx|lefty|rightx|righty|lefttrigger|righttrigger> <-1..1>"},
   };
   for (const auto& [name, usage] : usages) {
     if (command == name) return std::string("usage: ") + usage;
@@ -116,7 +119,8 @@ HeadlessDriver::HeadlessDriver(GameSession& session, std::ostream& events, std::
       events_(events),
       errors_(errors),
       scriptName_(std::move(scriptName)),
-      values_(DriverValues::Standard()) {
+      values_(DriverValues::Standard()),
+      gamepad_(padHolds_, ArtLibrary::Default()) {
   Log::SetListener([this](Log::Level level, std::string_view text) {
     events_.Write("log", {{"level", Log::LevelName(level)}, {"text", std::string(text)}});
   });
@@ -189,6 +193,7 @@ HeadlessDriver::Outcome HeadlessDriver::Execute(const ScriptLine& line) {
   if (command == "print") return PrintCommand(words);
   if (command == "expect") return ExpectCommand(words);
   if (command == "screenshot") return ScreenshotCommand(words);
+  if (command == "pad") return PadCommand(words);
   if (command == "quit" && words.size() == 1) {
     quit_ = true;
     return std::nullopt;
@@ -313,6 +318,25 @@ HeadlessDriver::Outcome HeadlessDriver::ControlCommand(const std::vector<std::st
   if (words[0] == "press" || words[0] == "tap") button->Press();
   if (words[0] == "tap") RunFrame();  // a finger stays down for at least a frame
   if ((words[0] == "release" || words[0] == "tap") && held) held->Release();
+  return std::nullopt;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::PadCommand(const std::vector<std::string>& words) {
+  if (words.size() == 4 && words[1] == "axis") {
+    const auto axis = PadBindings::AxisNamed(words[2]);
+    const auto value = ParseNumber(words[3]);
+    if (!axis || !value || *value < -1.0 || *value > 1.0) return Failure{Usage("pad")};
+    gamepad_.AxisMotion(SceneManager::GetActiveScene(), *axis, static_cast<float>(*value));
+    return std::nullopt;
+  }
+  if (words.size() != 3 || (words[1] != "press" && words[1] != "release" && words[1] != "tap")) {
+    return Failure{Usage("pad")};
+  }
+  const auto button = PadBindings::ButtonNamed(words[2]);
+  if (!button) return Failure{Usage("pad")};
+  if (words[1] != "release") gamepad_.ButtonDown(SceneManager::GetActiveScene(), *button);
+  if (words[1] == "tap") RunFrame();  // a thumb stays down for at least a frame
+  if (words[1] != "press") gamepad_.ButtonUp(*button);
   return std::nullopt;
 }
 

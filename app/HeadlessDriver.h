@@ -11,6 +11,8 @@
 #include "DriverValues.h"
 #include "EventWriter.h"
 #include "ScriptReader.h"
+#include "platform/input/ControlHolds.h"
+#include "platform/input/GamepadRouter.h"
 
 class GameSession;
 class GameObject;
@@ -51,6 +53,7 @@ class HeadlessDriver final {
   Outcome PrintCommand(const std::vector<std::string>& words);
   Outcome ExpectCommand(const std::vector<std::string>& words);
   Outcome ScreenshotCommand(const std::vector<std::string>& words);
+  Outcome PadCommand(const std::vector<std::string>& words);
 
   // A condition of `until`, checked after each frame; nullopt while it does not
   // hold, a failure when it can never be checked.
@@ -67,6 +70,9 @@ class HeadlessDriver final {
   std::string scriptName_;
   DriverValues values_;
   Autopilot autopilot_;
+  // A game controller, routed as the window routes a real one.
+  ControlHolds padHolds_;
+  GamepadRouter gamepad_;
   int seenSceneLoads_ = 0;
   std::vector<std::string> eventsSinceMark_;
   bool quit_ = false;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/input/ControlHolds.h"
+#include "platform/input/GamepadRouter.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/audio/GameAudio.h"
@@ -26,11 +28,71 @@
 
 namespace {
 
-constexpr int kStartWidth = 1280;
-constexpr int kStartHeight = 720;
 // A frame longer than this (a drag of the window, a breakpoint) is cut short, so
 // the game does not try to catch up on seconds of physics at once.
 constexpr double kLongestFrame = 0.1;
+// The cursor hides once the mouse has rested this long in a race.
+constexpr double kCursorRestSeconds = 2.0;
+
+std::optional<FocusNavigator::Direction> ToDirection(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LEFT: return FocusNavigator::Direction::Left;
+    case SDLK_RIGHT: return FocusNavigator::Direction::Right;
+    case SDLK_UP: return FocusNavigator::Direction::Up;
+    case SDLK_DOWN: return FocusNavigator::Direction::Down;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<PadBindings::Button> ToPadButton(Uint8 button) {
+  using B = PadBindings::Button;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return B::A;
+    case SDL_CONTROLLER_BUTTON_B: return B::B;
+    case SDL_CONTROLLER_BUTTON_X: return B::X;
+    case SDL_CONTROLLER_BUTTON_Y: return B::Y;
+    case SDL_CONTROLLER_BUTTON_START: return B::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return B::Back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return B::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return B::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return B::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return B::DpadRight;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<PadBindings::Axis> ToPadAxis(Uint8 axis) {
+  using A = PadBindings::Axis;
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return A::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return A::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return A::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return A::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return A::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return A::RightTrigger;
+    default: return std::nullopt;
+  }
+}
+
+// A ring around the focused button, three pixels wide, in the game's gold.
+void DrawFocusRing(SDL_Renderer* renderer, const UiLayout::Screen& screen, const UiLayout::Placement& placement) {
+  const Vec2 size{placement.size.x * placement.scale.x, placement.size.y * placement.scale.y};
+  // The box around the pivot in reference pixels (y up), a little larger than the button.
+  const float margin = 8.0f;
+  const Vec2 low{placement.pivot.x - (placement.pivotInBox.x + 0.5f) * size.x - margin,
+                 placement.pivot.y - (placement.pivotInBox.y + 0.5f) * size.y - margin};
+  const Vec2 high{low.x + size.x + 2 * margin, low.y + size.y + 2 * margin};
+  const Vec2 topLeft = screen.ToPixels({low.x, high.y});
+  const Vec2 bottomRight = screen.ToPixels({high.x, low.y});
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 255, 204, 77, 230);
+  for (int i = 0; i < 3; ++i) {
+    const SDL_Rect ring{static_cast<int>(topLeft.x) - i, static_cast<int>(topLeft.y) - i,
+                        static_cast<int>(bottomRight.x - topLeft.x) + 2 * i,
+                        static_cast<int>(bottomRight.y - topLeft.y) + 2 * i};
+    SDL_RenderDrawRect(renderer, &ring);
+  }
+}
 
 std::optional<KeyBindings::Key> ToKey(SDL_Keycode code) {
   using Key = KeyBindings::Key;
@@ -82,9 +144,14 @@ int WindowMode::Run() {
     std::cerr << "sundown: cannot start the video system: " << SDL_GetError() << "\n";
     return 1;
   }
+  // Controllers are a bonus: without the subsystem the game still runs.
+  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!pads) std::cerr << "sundown: no game controller support: " << SDL_GetError() << "\n";
+  WindowShape shape = ChooseWindowShape(request_);
   std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow("Sundown Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+      SDL_CreateWindow("Sundown Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape.width, shape.height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                           (shape.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
   if (!window) {
     std::cerr << "sundown: cannot open the window: " << SDL_GetError() << "\n";
     return 1;
@@ -110,9 +177,16 @@ int WindowMode::Run() {
   KeyBindings keys(holds);
   ScrollDrags scrolls(art);
   TextEntry typing(art);
+  GamepadRouter gamepad(holds, art);
+  std::map<SDL_JoystickID, SDL_GameController*> controllers;
+  // The focus ring shows once the arrows, the d-pad or the stick moved it, and goes
+  // when a pointer takes over.
+  bool showFocus = false;
+  double mouseRest = 0.0;
   // A pointer going down: an edit in progress ends (or a field takes the focus),
   // then a button is pressed, or else a scroll view starts a drag.
   auto pointerDown = [&](const Scene& scene, std::int64_t pointer, Vec2 at) {
+    showFocus = false;
     typing.PointerDown(scene, at);
     if (UiLayout::ButtonAt(scene, at, art)) {
       pointers.Down(scene, pointer, at);
@@ -157,6 +231,36 @@ int WindowMode::Run() {
           if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             holds.LetAll();
             if (GameManager::instance && !GameManager::instance->isPause) GameManager::instance->OpenMenu(true);
+          } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                     (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            shape.width = event.window.data1;
+            shape.height = event.window.data2;
+          }
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+            controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+          }
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (auto found = controllers.find(event.cdevice.which); found != controllers.end()) {
+            SDL_GameControllerClose(found->second);
+            controllers.erase(found);
+            holds.LetAll();  // a pad pulled out mid-race lets go of the gas
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+          if (auto button = ToPadButton(event.cbutton.button)) {
+            if (!GamepadRouter::Driving(scene)) showFocus = true;
+            gamepad.ButtonDown(scene, *button);
+          }
+          break;
+        case SDL_CONTROLLERBUTTONUP:
+          if (auto button = ToPadButton(event.cbutton.button)) gamepad.ButtonUp(*button);
+          break;
+        case SDL_CONTROLLERAXISMOTION:
+          if (auto axis = ToPadAxis(event.caxis.axis)) {
+            gamepad.AxisMotion(scene, *axis, std::clamp(event.caxis.value / 32767.0f, -1.0f, 1.0f));
           }
           break;
         case SDL_TEXTINPUT:
@@ -173,6 +277,15 @@ int WindowMode::Run() {
           } else if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
             const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            shape.fullscreen = !full;
+            RememberWindowShape(shape);
+          } else if (!GamepadRouter::Driving(scene) && ToDirection(event.key.keysym.sym)) {
+            // Outside a race the arrows move the focus instead of tilting.
+            gamepad.focus().Move(scene, *ToDirection(event.key.keysym.sym));
+            showFocus = true;
+          } else if (!GamepadRouter::Driving(scene) &&
+                     (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+            gamepad.focus().Confirm(scene);
           } else if (auto key = ToKey(event.key.keysym.sym)) {
             keys.KeyDown(scene, *key);
           }
@@ -194,6 +307,7 @@ int WindowMode::Run() {
           break;
         case SDL_MOUSEMOTION:
           if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            mouseRest = 0.0;
             pointers.Move(scene, PointerRouter::kMouse, mouseToReference(event.motion.x, event.motion.y));
             scrolls.Move(PointerRouter::kMouse, mouseToReference(event.motion.x, event.motion.y));
           }
@@ -223,7 +337,10 @@ int WindowMode::Run() {
     const int loadsBefore = FrameLoop::Get().sceneLoadCount();
     session_.RunFrame(static_cast<float>(seconds));
     UpdateAudio();
-    if (FrameLoop::Get().sceneLoadCount() != loadsBefore) holds.LetAll();
+    if (FrameLoop::Get().sceneLoadCount() != loadsBefore) {
+      holds.LetAll();
+      gamepad.focus().Clear();
+    }
     const Scene& shown = SceneManager::GetActiveScene();
     if (!raceRequested && shown.name() == "StartScene" && shown.started()) {
       FrameLoop::Get().LoadScene("Map1");
@@ -234,6 +351,12 @@ int WindowMode::Run() {
       const InterpolatedPoses between(shown, FrameLoop::Get().stepFraction());
       painter.Render(shown, CurrentRenderOptions(screen.width, screen.height));
     }
+    if (showFocus) {
+      if (auto placement = gamepad.focus().FocusedPlacement(shown)) DrawFocusRing(renderer.get(), screen, *placement);
+    }
+    mouseRest += seconds;
+    const bool hideCursor = GamepadRouter::Driving(shown) && mouseRest > kCursorRestSeconds;
+    if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) == hideCursor) SDL_ShowCursor(hideCursor ? SDL_DISABLE : SDL_ENABLE);
     SDL_RenderPresent(renderer.get());
     if (!vsync) {
       // Without vsync the display's rate paces the loop.
@@ -243,5 +366,7 @@ int WindowMode::Run() {
     }
   }
   holds.LetAll();
+  for (const auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
+  RememberWindowShape(shape);
   return 0;
 }

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "WindowShape.h"
 #include "platform/render/SceneRenderer.h"
 
 class GameSession;
 
-// The game in a real window: SDL2, resizable, F11 for fullscreen. Frames run at the
-// display's rate (physics keeps its fixed step inside the frame loop), each one
-// rendered; mouse, touch and keyboard press the UI's buttons; losing the focus
-// opens the race's pause window. It ends when the window closes or the game asks
-// to quit.
+// The game in a real window: SDL2, resizable, F11 for fullscreen, opened as the
+// player left it (size and fullscreen are kept in the store) unless the command
+// line says otherwise. Frames run at the display's rate (physics keeps its fixed
+// step inside the frame loop), each one rendered; mouse, touch, keyboard and game
+// controllers (hot-plugged) press the UI's buttons; outside a race the arrows, the
+// d-pad and the stick move a focus ring between buttons. Losing the focus opens the
+// race's pause window; the mouse cursor hides while a race is driven and the mouse
+// rests. It ends when the window closes or the game asks to quit.
 class WindowMode final {
  public:
-  explicit WindowMode(GameSession& session) : session_(session) {}
+  explicit WindowMode(GameSession& session, WindowRequest request = {}) : session_(session), request_(request) {}
 
   // True when SDL finds a real display: not the dummy or offscreen drivers that
   // tests and headless machines use.
@@ -28,4 +32,5 @@ class WindowMode final {
 
  private:
   GameSession& session_;
+  WindowRequest request_;
 };

@@ -13,16 +13,20 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sundown [--headless --script FILE|-] [--store PATH] [--seed N] [--lang CODE]\n"
+    "               [--fullscreen] [--window WxH]\n"
     "  --headless     run without a window, driven by a script (see README); without it, a window\n"
     "  --script FILE  the driver script; - reads it from standard input\n"
     "  --store PATH   the preference store file (default: $SUNDOWN_STORE or the XDG data folder)\n"
     "  --seed N       the random seed (default 1)\n"
-    "  --lang CODE    the system language to assume, e.g. ja or ru_RU.UTF-8\n";
+    "  --lang CODE    the system language to assume, e.g. ja or ru_RU.UTF-8\n"
+    "  --fullscreen   open the window full screen\n"
+    "  --window WxH   open the window at that size, e.g. 1920x1080 (default: as last left)\n";
 
 struct CommandLine {
   bool headless = false;
   std::string script;
   GameOptions options;
+  WindowRequest window;
 };
 
 bool Parse(int argc, char** argv, CommandLine& line) {
@@ -43,6 +47,10 @@ bool Parse(int argc, char** argv, CommandLine& line) {
       line.options.storePath = text;
     } else if (arg == "--lang") {
       if (!value(line.options.language)) return false;
+    } else if (arg == "--fullscreen") {
+      line.window.fullscreen = true;
+    } else if (arg == "--window") {
+      if (!value(text) || !ParseWindowSize(text, line.window.width, line.window.height)) return false;
     } else if (arg == "--seed") {
       if (!value(text)) return false;
       const auto result = std::from_chars(text.data(), text.data() + text.size(), line.options.seed);
@@ -69,7 +77,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     GameSession session(line.options);
-    return WindowMode(session).Run();
+    return WindowMode(session, line.window).Run();
   }
   if (line.script.empty()) {
     std::cerr << kUsage;

@@ -125,6 +125,13 @@ TEST(DriverTest, DriveScriptMovesTheCarSpendsFuelAndRunsTheWatch) {
   EXPECT_EQ(code, 0) << output;
 }
 
+TEST(DriverTest, AGameControllerDrivesTiltsPausesAndClicksTheFocusedButton) {
+  const TempDir dir("sundown-driver-gamepad");
+  int code = -1;
+  const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "gamepad.txt");
+  EXPECT_EQ(code, 0) << output;
+}
+
 TEST(DriverTest, AutopilotFinishesTheFirstStageTheSameWayEveryRun) {
   const TempDir dir("sundown-driver-autopilot");
   int firstCode = -1;

@@ -9,7 +9,11 @@
 
 bool GamepadRouter::Driving(const Scene& scene) {
   static const std::vector<std::string> gas{"Gas"};
-  return Time::TimeScale() > 0.0f && ControlHolds::FirstUsable(scene, gas) != nullptr;
+  // The pause window's button shows as soon as the pause begins, a frame before the
+  // time scale drops to 0.
+  static const std::vector<std::string> resume{"Resume"};
+  return Time::TimeScale() > 0.0f && ControlHolds::FirstUsable(scene, gas) != nullptr &&
+         ControlHolds::FirstUsable(scene, resume) == nullptr;
 }
 
 void GamepadRouter::ButtonDown(const Scene& scene, PadBindings::Button button) {

@@ -16,7 +16,8 @@ class GamepadRouter final {
  public:
   GamepadRouter(ControlHolds& holds, const ArtLibrary& art) : bindings_(holds), focus_(art) {}
 
-  // True while the race's controls take the pad.
+  // True while the race's controls take the pad: its gas button is usable and no
+  // pause window is up.
   static bool Driving(const Scene& scene);
 
   void ButtonDown(const Scene& scene, PadBindings::Button button);
