@@ -1,5 +1,6 @@
 #include "content/ComponentRegistry.h"
 #include "content/BoxComponentTypes.h"
+#include "content/MenuComponentTypes.h"
 #include "content/PhysicsComponentTypes.h"
 #include "content/RaceComponentTypes.h"
 #include "content/WorldComponentTypes.h"
@@ -177,6 +178,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterRaceComponents(registry);
   RegisterPhysicsComponents(registry);
   RegisterWorldComponents(registry);
+  RegisterMenuComponents(registry);
   // Last: it replaces the plain NoticeUI that the race types register.
   RegisterBoxComponents(registry);
 }

@@ -1,12 +1,73 @@
 #pragma once
 
+#include "common/LocalizedText.h"
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
-// Sound and music settings. The class-wide switches are read all over the game;
-// the settings window that changes them comes with the menu.
+class AudioSource;
+class GameObject;
+class Menu;
+
+// The sound and music switches, in the menu's settings window and the race's
+// pause window. The two class-wide switches are what every sound-playing part of
+// the game consults before it plays; the stored "Sound" and "Music" volumes are
+// what they are set from at every scene start. Also fades the music out when a
+// scene transition starts, and opens the credits, attributions and privacy-policy
+// windows.
 class Settings final : public Component {
  public:
+  Settings();
+
+  // Effects are off.
   static inline bool noSound = false;
+  // Music is off.
   static inline bool noMusic = false;
+  // A scene transition has started: cut the effects, fade the music.
   static inline bool isFading = false;
+
+  // Volumes of the switches, 0..1.
+  static constexpr float kSoundOn = 1.0f;
+  static constexpr float kMusicOn = 0.8f;
+
+  // --- scene values ---
+  Ref<AudioSource> sound;  // the menu's effect source; its volume is the menu's switch
+  Ref<AudioSource> music;
+  Ref<GameObject> soundBut;  // each switch button has a text label in its children
+  Ref<GameObject> musicBut;
+  Ref<GameObject> creditsWin;
+  Ref<GameObject> attributions;
+  Ref<GameObject> pp;
+  Ref<Menu> menu;
+
+  // The exit cut has been done in this scene.
+  bool isExit = false;
+
+  void Start() override;
+  // The exit fade, while a transition runs.
+  void Update() override;
+
+  void Init();
+  void GetSound();
+  void GetMusic();
+  void SoundGame();
+  void ContinueGame();
+  void OpenCredits(bool open);
+  void OpenAttributions(bool open);
+  void OpenPrivatePolicy();
+  void AcceptPP(bool open);
+  void ExitSound();
+
+  // The music volume after one frame of the exit fade: it moves toward 0 by
+  // 3 x the frame time (limited to 0..1) of the way.
+  static float FadeStep(float volume, float frameSeconds);
+
+ private:
+  void ShowSoundLabel(bool on);
+  void ShowMusicLabel(bool on);
+  void SetEverySource(float volume);
+
+  LocalizedText soundOn_;
+  LocalizedText soundOff_;
+  LocalizedText musicSetOn_;
+  LocalizedText musicSetOff_;
 };

@@ -86,7 +86,7 @@ TEST(DriverTest, StartSceneHandsOverToTheMenuAfterOneAndAHalfSeconds) {
 TEST(DriverTest, LanguageOptionChoosesTheTexts) {
   const RunResult result = RunScript(
       "scene Menu\nwait 0.1\nexpect value localization.currentLanguage == 7\n"
-      "expect text MenuPlaceholder \"Скоро здесь откроется меню.\"\n",
+      "expect text OpenStageWin \"Играть\"\n",
       "language", "uk_UA.UTF-8");
   EXPECT_EQ(result.code, 0) << result.errors;
 }
@@ -115,7 +115,7 @@ TEST(DriverTest, FoundationScriptPassesAndRepeatsByteForByte) {
   EXPECT_EQ(secondCode, 0);
   EXPECT_EQ(first, second);
   EXPECT_NE(first.find("{\"t\":0.067,\"event\":\"scene\",\"name\":\"Menu\",\"index\":1}"), std::string::npos) << first;
-  EXPECT_NE(first.find("\"what\":\"prefs\",\"value\":{\"Boost\":0.05,\"Money\":250}"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"what\":\"prefs\",\"value\":{\"Boost\":0.05,\"Money\":250,\"X2Money\":1}"), std::string::npos) << first;
 }
 
 TEST(DriverTest, DriveScriptMovesTheCarSpendsFuelAndRunsTheWatch) {

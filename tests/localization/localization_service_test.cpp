@@ -38,7 +38,7 @@ TEST_F(LocalizationServiceTest, ShippedLocalesAreTheNineLanguagesInIndexOrder) {
 TEST_F(LocalizationServiceTest, ShippedTablesTranslateEveryEnglishKey) {
   std::ifstream in(DataDirectory() / "strings" / "en.json");
   const auto english = nlohmann::json::parse(in);
-  ASSERT_TRUE(english.contains("menu.placeholder"));
+  ASSERT_TRUE(english.contains("menu.title"));
   for (const std::string& code : service().AvailableLocales()) {
     SCOPED_TRACE(code);
     service().SelectLocale(code);
@@ -46,7 +46,7 @@ TEST_F(LocalizationServiceTest, ShippedTablesTranslateEveryEnglishKey) {
       EXPECT_FALSE(service().GetText(key).empty()) << key;
     }
     if (code != "en") {
-      EXPECT_NE(service().GetText("menu.placeholder"), english["menu.placeholder"].get<std::string>());
+      EXPECT_NE(service().GetText("menu.chooseStage"), english["menu.chooseStage"].get<std::string>());
     }
   }
   // A key missing from a table would have been reported.

@@ -1,0 +1,84 @@
+// Scene-data factories for the menu. Object references are names of scene
+// objects; a window another part of the game has not put into the scene yet
+// leaves its reference empty with one warning, and the menu skips it.
+#include "content/MenuComponentTypes.h"
+
+#include "achievements/Achievements.h"
+#include "content/ComponentRegistry.h"
+#include "garage/Upgrade.h"
+#include "menu/Menu.h"
+#include "menu/Settings.h"
+#include "persistence/SaveLoadManager.h"
+#include "platform/AudioSource.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+void MakeMenu(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  Menu& menu = object.AddComponent<Menu>();
+  const std::pair<const char*, Ref<GameObject>*> objects[] = {
+      {"maps", &menu.maps},
+      {"mapsInfo", &menu.mapsInfo},
+      {"mapsLock", &menu.mapsLock},
+      {"stagesLock", &menu.stagesLock},
+      {"stageLighters", &menu.stageLighters},
+      {"stars", &menu.stars},
+      {"curMapStage", &menu.curMapStage},
+      {"startMapStage", &menu.startMapStage},
+      {"stageWin", &menu.stageWin},
+      {"lockStageWin", &menu.lockStageWin},
+      {"mainPanel", &menu.mainPanel},
+      {"garageBut", &menu.garageBut},
+      {"topBut", &menu.topBut},
+      {"rewardBut", &menu.rewardBut},
+      {"startLock", &menu.startLock},
+      {"loadingIcon", &menu.loadingIcon},
+      {"lockWin", &menu.lockWin},
+      {"lockButtons", &menu.lockButtons},
+      {"shopWin", &menu.shopWin},
+      {"upWin", &menu.upWin},
+      {"achievementsWin", &menu.achievementsWin},
+      {"settingsWin", &menu.settingsWin},
+      {"exitWin", &menu.exitWin},
+      {"pp", &menu.pp},
+      {"orderWin", &menu.orderWin},
+      {"orderButtons", &menu.orderButtons},
+      {"ruletWin", &menu.ruletWin},
+      {"thanksWin", &menu.thanksWin},
+      {"noMoneyWin", &menu.noMoneyWin},
+      {"maxUpgradeWin", &menu.maxUpgradeWin},
+      {"charCarWin", &menu.charCarWin},
+      {"endWin", &menu.endWin},
+      {"startWin", &menu.startWin},
+      {"carousel", &menu.carousel},
+  };
+  for (const auto& [key, target] : objects) context.ResolveObject(fields, key, *target);
+  context.ResolveObjects(fields, "star", menu.star);
+  context.ResolveComponent(fields, "upgrade", menu.upgrade);
+  context.ResolveComponent(fields, "achievements", menu.achievements);
+  context.ResolveComponent(fields, "settings", menu.settings);
+  context.ResolveComponent(fields, "playerMoney", menu.playerMoney);
+  context.ResolveComponent(fields, "rewMoney", menu.rewMoney);
+  context.ResolveComponent(fields, "x2mon", menu.x2mon);
+  context.ResolveComponent(fields, "saveLoadManager", menu.saveLoadManager);
+  fields.Read("ac", menu.ac);
+}
+
+void MakeSettings(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  Settings& settings = object.AddComponent<Settings>();
+  context.ResolveComponent(fields, "sound", settings.sound);
+  context.ResolveComponent(fields, "music", settings.music);
+  context.ResolveObject(fields, "soundBut", settings.soundBut);
+  context.ResolveObject(fields, "musicBut", settings.musicBut);
+  context.ResolveObject(fields, "creditsWin", settings.creditsWin);
+  context.ResolveObject(fields, "attributions", settings.attributions);
+  context.ResolveObject(fields, "pp", settings.pp);
+  context.ResolveComponent(fields, "menu", settings.menu);
+}
+
+}  // namespace
+
+void RegisterMenuComponents(ComponentRegistry& registry) {
+  registry.Register("Menu", MakeMenu);
+  registry.Register("Settings", MakeSettings);
+}

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Writes the menu scene: data/scenes/Menu.json (managers, the main screen, its side
+buttons and blockers) and data/scenes/MenuOverlay.json (the windows that open over
+everything, the garage's included objects too: the stage window, shop, settings,
+exit, privacy policy, rate prompt, roulette and the small notices).
+
+Other parts of the game add their own include files (MenuGarage, MenuAchievements,
+MenuChampionship) to Menu.json's "include" list; this tool keeps every entry it finds
+there and puts MenuOverlay last, so the overlay draws and takes touches above them.
+
+Layout: the 1280 x 720 reference canvas, origin at the centre, y up, for a phone held
+sideways. Touch targets are at least 96 reference pixels; the lower corners, where
+the thumbs rest, hold nothing but space.
+Run it again after a change and commit the JSON it writes.
+"""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+SCENES = ROOT / "data" / "scenes"
+
+MAPS = 6
+# Linear stage index of each map's first stage, and how many stages it has.
+FIRST_STAGE = [0, 3, 6, 9, 12, 13]
+STAGES_IN_MAP = [3, 3, 3, 3, 1, 3]
+UPGRADE_CLIPS = ["ShowTire", "ShowWeapon", "ShowDefence"]
+
+DIM = [0.02, 0.02, 0.05, 0.6]
+
+
+def text(value, size=30, color=None, key=None):
+    components = [{"type": "Text", "text": value, "fontSize": size}]
+    if color:
+        components[0]["color"] = color
+    if key:
+        components.append({"type": "LocalizeText", "key": key})
+    return components
+
+
+def label(name, position, value="", size=30, color=None, key=None, active=True):
+    return {"name": name, "position": position, "active": active, "components": text(value, size, color, key)}
+
+
+def image(name, sprite, position=(0, 0), color=None, active=True, children=None, extra=None):
+    component = {"type": "Image", "sprite": sprite}
+    if color:
+        component["color"] = color
+    obj = {"name": name, "position": list(position), "active": active, "components": [component] + (extra or [])}
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def button(name, position, sprite, target, method, caption=None, key=None, size=28, color=None, active=True,
+           children=None, clips=None, tint=None):
+    """A button named after the operation it calls, with an optional caption."""
+    image_component = {"type": "Image", "sprite": sprite}
+    if tint:
+        image_component["color"] = tint
+    components = [image_component, {"type": "Button", "onClick": [{"target": target, "method": method}]}]
+    if caption is not None:
+        components += text(caption, size, color, key)
+    if clips:
+        components.append({"type": "Animation", "clips": clips})
+    obj = {"name": name, "position": list(position), "active": active, "components": components}
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def blocker(name, color=DIM, active=False, clips=None):
+    """A full-screen cover that takes every touch meant for what lies under it."""
+    components = [{"type": "Image", "sprite": "ui.lock", "color": color}, {"type": "Button"}]
+    if clips:
+        components.append({"type": "Animation", "clips": clips})
+    return {"name": name, "active": active, "components": components}
+
+
+def window(name, sprite, clips, children, active=False, backdrop=True):
+    """A window: its own backdrop (which blocks the screen under it) and a panel."""
+    kids = ([blocker(name + "Backdrop", active=True)] if backdrop else []) + [image(name + "Panel", sprite)] + children
+    return {"name": name, "active": active, "components": [{"type": "Animation", "clips": clips}], "children": kids}
+
+
+# --- Menu.json: the main screen ---------------------------------------------------
+
+def managers():
+    return {"name": "Managers", "components": [
+        {"type": "SaveLoadManager", "upgrade": "UpgradeWin", "achCollection": "Managers"},
+        {"type": "Localization"},
+        {"type": "LoadScene"},
+        {"type": "Resources", "playerMoney": "MenuMoney"},
+        {"type": "Achievements"},
+    ]}
+
+
+def menu_component():
+    return {"name": "Menu", "components": [{
+        "type": "Menu",
+        "maps": "Maps", "mapsInfo": "MapsInfo", "mapsLock": "MapsLock", "stagesLock": "StagesLock",
+        "stageLighters": "StageLighters", "stars": "Stars", "curMapStage": "CurMapStage",
+        "startMapStage": "StartMapStage", "stageWin": "StageWin", "lockStageWin": "LockStageWin",
+        "mainPanel": "MainPanel", "garageBut": "CloseStageWin", "topBut": "TopBut", "rewardBut": "RewardBut",
+        "startLock": "StartLock", "loadingIcon": "LoadingIcon",
+        "lockWin": "LockWin", "lockButtons": "LockButtons", "shopWin": "ShopWin", "upgrade": "UpgradeWin",
+        "upWin": "UpWin", "achievementsWin": "AchievementsWin", "achievements": "Managers",
+        "settingsWin": "SettingsWin", "settings": "Settings", "exitWin": "ExitWin", "pp": "PrivacyWin",
+        "orderWin": "OrderWin", "star": [f"GetStar{k}" for k in range(1, 6)], "orderButtons": "OrderButtons",
+        "ruletWin": "RuletWin", "thanksWin": "ThanksWin", "noMoneyWin": "NoMoneyWin",
+        "maxUpgradeWin": "MaxUpgradeWin", "charCarWin": "CharCarWin",
+        "playerMoney": "MenuMoney", "rewMoney": "RewMoney", "x2mon": "X2Money",
+        "ac": [clip + str(car) for car in range(10) for clip in UPGRADE_CLIPS],
+        "carousel": "Carousel", "saveLoadManager": "Managers",
+    }]}
+
+
+def menu_music():
+    # The menu's own track once the sound data has one; a race track until then.
+    clips = json.loads((ROOT / "data" / "audio" / "clips.json").read_text())
+    names = json.dumps(clips)
+    return "music.menu" if '"music.menu"' in names else "music.race1"
+
+
+def settings_component():
+    return {"name": "Settings", "components": [{
+        "type": "Settings", "sound": "MenuSound", "music": "MenuMusic", "soundBut": "GetSound",
+        "musicBut": "GetMusic", "creditsWin": "CreditsWin", "attributions": "AttributionsWin",
+        "pp": "SettingsPrivacyWin", "menu": "Menu",
+    }], "children": [
+        {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": menu_music(), "loop": True,
+                                              "volume": 0.8, "playOnAwake": True}]},
+        {"name": "MenuSound", "components": [{"type": "AudioSource", "clip": "click"}]},
+    ]}
+
+
+def side_button(name, position, method, caption, key):
+    return button(name, position, "menu.side." + name, "Menu", method, caption, key, size=20,
+                  children=None)
+
+
+def main_canvas():
+    top = {"name": "TopBut", "position": [0, 0], "active": False,
+           "components": [{"type": "Animation", "clips": ["ShowBut", "HideBut"]}],
+           "children": [
+               side_button("OpenSettings", [-560, 280], "OpenSettings", "Settings", "menu.settings"),
+               side_button("OpenAchievements", [-440, 280], "OpenAchievements", "Awards", "menu.achievements"),
+               side_button("OpenChamp", [-320, 280], "OpenChamp", "Rating", "menu.champ"),
+               side_button("OpenExitWin", [560, 280], "OpenExitWin", "Exit", "menu.exit"),
+           ]}
+    reward = {"name": "RewardBut", "position": [0, 0], "active": False,
+              "components": [{"type": "Animation", "clips": ["ShowBut", "HideBut"]}],
+              "children": [
+                  side_button("OpenUpgrade", [-560, 120], "OpenUpgrade", "Upgrade", "menu.upgrade"),
+                  side_button("OpenShop", [-560, 0], "OpenShop", "Shop", "menu.shop"),
+                  # The money doubling of a rewarded ad: white while it is not earned.
+                  label("X2Money", [-500, 40], "x2", 24),
+                  side_button("OpenRulet", [-560, -120], "OpenRulet", "Wheel", "menu.rulet"),
+              ]}
+    main_panel = {"name": "MainPanel", "children": [
+        image("StartMapStage", "menu.badge", [0, -170], children=[label("StartMapStageText", [0, 0], "1-1", 34)]),
+        button("OpenStageWin", [0, -270], "menu.play", "Menu", "OpenStageWin", "Play", "menu.play", size=40),
+    ]}
+    money = image("MoneyBox", "menu.moneyBox", [150, 290], children=[
+        label("MenuMoney", [14, 0], "$ 0", 34, [1, 0.9, 0.4, 1]),
+    ])
+    return {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
+        image("Background", "menu.background"),
+        main_panel,
+        money,
+        top,
+        reward,
+        blocker("LockButtons", color=[0, 0, 0, 0]),
+        blocker("LockWin", clips=["Lock", "UnLock"]),
+    ]}
+
+
+# --- MenuOverlay.json: the windows -----------------------------------------------
+
+def map_card(map_number):
+    """A map button in the stage window: its look, its name, and its lock icon (child 2)."""
+    return button(f"SelectMap{map_number}", [-500 + (map_number - 1) * 200, 170], f"menu.mapCard{map_number}",
+                  "Menu", f"SelectMap{map_number}", children=[
+                      image(f"MapCardShade{map_number}", "menu.cardShade", [0, -38]),
+                      label(f"MapCardName{map_number}", [0, -40], f"Map {map_number}", 22, key=f"menu.map{map_number}"),
+                      image(f"MapLockIcon{map_number}", "menu.lockIcon", [0, 8]),
+                  ])
+
+
+def star_slots():
+    """Sixteen stars, child L for stage L, laid out on the map cards they belong to."""
+    stars = []
+    holders = []
+    for m in range(MAPS):
+        count = STAGES_IN_MAP[m]
+        for s in range(count):
+            x = -500 + m * 200 + (s - (count - 1) / 2) * 30
+            holders.append(image(f"StarSlot{FIRST_STAGE[m] + s}", "menu.starEmpty", [x, 104]))
+            stars.append({"name": f"Star{FIRST_STAGE[m] + s}", "position": [x, 104], "active": False,
+                          "components": [{"type": "Image", "sprite": "menu.star"},
+                                         {"type": "Animation", "clips": ["StarPop"]}]})
+    return holders, stars
+
+
+def stage_window():
+    holders, stars = star_slots()
+    maps = {"name": "Maps", "position": [-250, -60], "children": [
+        image(f"MapPicture{m}", f"menu.mapView{m}", active=m == 1) for m in range(1, MAPS + 1)]}
+    infos = {"name": "MapsInfo", "position": [-250, -60], "children": [
+        {"name": f"MapInfo{m}", "active": m == 1, "children": [
+            label(f"RecordTime{m}", [0, -110], "Time: --/--/--", 26),
+            image(f"ClockIcon{m}", "menu.clock", [-150, -150]),
+            image(f"PointsIcon{m}", "menu.points", [100, -150]),
+            label(f"TimePoints{m}", [140, -150], "0", 26, [1, 0.85, 0.3, 1]),
+        ]} for m in range(1, MAPS + 1)]}
+    slots = {"name": "StagesLock", "position": [230, -40], "children": [
+        button(f"SelectStage{s}", [0, 110 - (s - 1) * 100], "menu.stageSlot", "Menu", f"SelectStage{s}",
+               children=[label(f"StageNumber{s}", [0, 0], f"Stage {s}", 28, key=f"menu.stage{s}")])
+        for s in range(1, 4)]}
+    lighters = {"name": "StageLighters", "position": [230, -40], "children": [
+        image(f"StageLighter{s}", "menu.stageLight", [0, 110 - (s - 1) * 100], active=s == 1) for s in range(1, 4)]}
+    return {"name": "StageWin", "active": False,
+            "components": [{"type": "Animation", "clips": ["SelectStage", "HideStage"]}],
+            "children": [
+                image("StageWinPanel", "menu.stageWindow"),
+                label("StageWinTitle", [0, 290], "Choose a stage", 34, key="menu.chooseStage"),
+                *[map_card(m) for m in range(1, MAPS + 1)],
+                {"name": "MapsLock", "children": []},  # replaced below
+                {"name": "StarSlots", "children": holders},
+                {"name": "Stars", "children": stars},
+                maps, infos, lighters, slots,
+                image("CurMapStage", "menu.badge", [230, -250], active=False,
+                      children=[label("CurMapStageText", [0, 0], "1-1", 34)]),
+                button("LoadGame", [460, -250], "menu.go", "Menu", "LoadGame", "Race!", "menu.race", size=34),
+                button("CloseStageWin", [-560, 290], "menu.back", "Menu", "CloseStageWin", active=False),
+            ]}
+
+
+def fix_maps_lock(stage_win):
+    # The map cards are the entries of MapsLock: each card's third child is its lock.
+    kids = stage_win["children"]
+    cards = [k for k in kids if k["name"].startswith("SelectMap")]
+    holder = next(k for k in kids if k["name"] == "MapsLock")
+    holder["children"] = cards
+    stage_win["children"] = [k for k in kids if not k["name"].startswith("SelectMap")]
+
+
+def small_window(name, title_key, title, body_key, body, buttons, active=False):
+    return window(name, "menu.smallWindow", [], [
+        label(name + "Title", [0, 110], title, 36, [1, 0.85, 0.4, 1], title_key),
+        label(name + "Text", [0, 30], body, 26, key=body_key),
+        *buttons,
+    ], active=active)
+
+
+def overlay_canvas():
+    stage_win = stage_window()
+    fix_maps_lock(stage_win)
+    shop = window("ShopWin", "menu.window", ["ShowWin", "HideWin"], [
+        label("ShopTitle", [0, 250], "Shop", 44, [1, 0.85, 0.4, 1], "menu.shop"),
+        label("ShopText", [0, 180], "Watch a short video for free money.", 26, key="menu.shopText"),
+        image("ShopOffer", "menu.offer", [0, 40], children=[
+            label("RewMoney", [0, 20], "64", 48, [1, 0.9, 0.4, 1]),
+            label("RewMoneyCaption", [0, -40], "free money", 24, key="menu.freeMoney"),
+        ]),
+        label("ShopNoPurchase", [0, -150], "Nothing here costs real money.", 22, [0.8, 0.8, 0.8, 1],
+              "menu.noRealMoney"),
+        button("CloseShop", [330, 250], "menu.close", "Menu", "CloseShop"),
+    ])
+    settings = window("SettingsWin", "menu.window", ["ShowWin", "HideWin"], [
+        label("SettingsTitle", [0, 250], "Settings", 44, [1, 0.85, 0.4, 1], "menu.settings"),
+        button("GetSound", [-170, 130], "menu.wideButton", "Settings", "GetSound", "Sound: On", size=26),
+        button("GetMusic", [170, 130], "menu.wideButton", "Settings", "GetMusic", "Music: On", size=26),
+        label("LanguageTitle", [0, 40], "Language", 26, key="menu.language"),
+        button("OpenCredits", [-250, -200], "menu.wideButton", "Settings", "OpenCredits", "Credits",
+               "menu.credits", size=24),
+        button("OpenAttributions", [0, -200], "menu.wideButton", "Settings", "OpenAttributions", "Attributions",
+               "menu.attributions", size=24),
+        button("ShowPP", [250, -200], "menu.wideButton", "Settings", "ShowPP", "Privacy", "menu.privacy", size=24),
+        button("CloseSettings", [330, 250], "menu.close", "Menu", "CloseSettings"),
+        small_window("CreditsWin", "menu.credits", "Credits", "menu.creditsText",
+                     "Sundown Run\nmade by its own small team", [
+                         button("CloseCredits", [0, -110], "menu.okButton", "Settings", "CloseCredits", "OK", size=28)]),
+        small_window("AttributionsWin", "menu.attributions", "Attributions", "menu.attributionsText",
+                     "Art and sound are drawn and made by the game.", [
+                         button("CloseAttributions", [0, -110], "menu.okButton", "Settings", "CloseAttributions",
+                                "OK", size=28)]),
+        small_window("SettingsPrivacyWin", "menu.privacy", "Privacy", "menu.ppText",
+                     "Read how the game treats your data.", [
+                         button("OpenPrivatePolicy", [-120, -110], "menu.wideButton", "Settings",
+                                "OpenPrivatePolicy", "Read", "menu.read", size=26),
+                         button("ClosePP", [140, -110], "menu.okButton", "Settings", "ClosePP", "OK", size=28)]),
+    ])
+    exit_win = window("ExitWin", "menu.smallWindow", ["ShowExitWin", "HideExitWin"], [
+        label("ExitTitle", [0, 80], "Leave the game?", 36, key="menu.exitQuestion"),
+        button("Exit", [-130, -80], "menu.okButton", "Menu", "Exit", "Yes", "menu.yes", size=30),
+        button("CloseExitWin", [130, -80], "menu.okButton", "Menu", "CloseExitWin", "No", "menu.no", size=30),
+    ])
+    privacy = window("PrivacyWin", "menu.smallWindow", ["HideExitWin"], [
+        label("PrivacyTitle", [0, 110], "Privacy policy", 36, [1, 0.85, 0.4, 1], "menu.ppTitle"),
+        label("PrivacyText", [0, 30], "Please read and accept our privacy policy.", 24, key="menu.ppAsk"),
+        button("OpenPrivatePolicyFirst", [-130, -100], "menu.wideButton", "Settings", "OpenPrivatePolicy", "Read",
+               "menu.read", size=26),
+        button("AcceptPP", [140, -100], "menu.wideButton", "Menu", "AcceptPP", "Accept", "menu.accept", size=26),
+    ])
+    order = window("OrderWin", "menu.smallWindow", [], [
+        label("OrderTitle", [0, 110], "Enjoying the game?", 34, key="menu.orderTitle"),
+        *[button(f"GetStar{k}", [-160 + (k - 1) * 80, 20], "menu.starEmptyBig", "Menu", f"GetStar{k}")
+          for k in range(1, 6)],
+        {"name": "OrderButtons", "active": False, "children": [
+            button("OpenMarket", [-120, -110], "menu.wideButton", "Menu", "OpenMarket", "Rate", "menu.rate", size=26),
+            button("CloseOrder", [140, -110], "menu.okButton", "Menu", "CloseOrder", "Later", "menu.later", size=24),
+        ]},
+    ])
+    # The prompt's stars are the GetStar buttons; each has its filled look as child 0.
+    for child in order["children"]:
+        if child["name"].startswith("GetStar"):
+            k = child["name"][-1]
+            child["children"] = [image(f"OrderStarFill{k}", "menu.starBig", active=False)]
+    rulet = window("RuletWin", "menu.window", [], [
+        label("RuletTitle", [0, 250], "Lucky wheel", 44, [1, 0.85, 0.4, 1], "menu.rulet"),
+        button("CloseRulet", [330, 250], "menu.close", "Menu", "CloseRulet"),
+    ])
+    thanks = small_window("ThanksWin", "menu.thanks", "Thank you!", "menu.thanksText", "The reward is yours.", [
+        button("CloseThanksWin", [0, -110], "menu.okButton", "Menu", "CloseThanksWin", "OK", size=28)])
+    no_money = small_window("NoMoneyWin", "menu.noMoney", "Not enough money", "menu.noMoneyText",
+                            "Race again to earn more.", [
+                                button("CloseNoMoney", [0, -110], "menu.okButton", "Menu", "CloseNoMoney", "OK",
+                                       size=28)])
+    max_upgrade = small_window("MaxUpgradeWin", "menu.maxUpgrade", "Fully upgraded", "menu.maxUpgradeText",
+                               "This part cannot get any better.", [
+                                   button("CloseMaxUpgrade", [0, -110], "menu.okButton", "Menu", "CloseMaxUpgrade",
+                                          "OK", size=28)])
+    return {"name": "MenuOverlay", "components": [{"type": "Canvas"}], "children": [
+        blocker("LockStageWin"),
+        stage_win,
+        shop, settings, rulet, exit_win, order, thanks, no_money, max_upgrade, privacy,
+        blocker("StartLock", color=[0, 0, 0, 0.35], clips=["Lock"]),
+        image("LoadingIcon", "menu.loading", [0, 0], active=False,
+              children=[label("LoadingText", [0, -80], "Loading…", 30, key="start.loading")]),
+    ]}
+
+
+def back_key():
+    # The device's back key (Escape on a desktop): no canvas, so it is never drawn
+    # or touched; the keyboard and the driver press it by name.
+    return {"name": "Back", "components": [{"type": "Button", "onPress": [{"target": "Menu", "method": "Back"}]}]}
+
+
+def main():
+    menu_path = SCENES / "Menu.json"
+    includes = []
+    if menu_path.exists():
+        includes = [name for name in json.loads(menu_path.read_text()).get("include", []) if name != "MenuOverlay"]
+    includes.append("MenuOverlay")
+    menu = {"include": includes,
+            "objects": [managers(), menu_component(), settings_component(), main_canvas(), back_key()]}
+    menu_path.write_text(json.dumps(menu, indent=1, ensure_ascii=False) + "\n")
+    overlay_path = SCENES / "MenuOverlay.json"
+    overlay_path.write_text(json.dumps({"objects": [overlay_canvas()]}, indent=1, ensure_ascii=False) + "\n")
+
+
+if __name__ == "__main__":
+    main()
