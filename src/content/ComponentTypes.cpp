@@ -104,6 +104,7 @@ void MakeAudioSource(GameObject& object, const SceneFields& fields, SceneBuildCo
   fields.Read("pitch", source.pitch);
   fields.Read("loop", source.loop);
   fields.Read("playOnAwake", source.playOnAwake);
+  fields.Read("spatial", source.spatial);
 }
 
 void MakeParticleSystem(GameObject& object, const SceneFields& fields, SceneBuildContext&) {

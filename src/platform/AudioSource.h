@@ -15,6 +15,12 @@ class AudioSource final : public Component {
   float pitch = 1.0f;   // playback speed factor
   bool loop = false;
   bool playOnAwake = false;
+  // The game's own share of the loudness, 0..1, on top of `volume` (which the
+  // sound switch owns): the engine gets louder with the gas.
+  float loudness = 1.0f;
+  // Heard from where its object is: left or right of the camera's centre. Off for
+  // sources shared by many objects (the zombies' voice), which sit in the middle.
+  bool spatial = false;
 
   void Play();
   // Plays a clip once over whatever plays, at a volume scale; does not change `clip`.

@@ -5,6 +5,7 @@
 
 #include "common/Log.h"
 #include "common/Sequence.h"
+#include "platform/AudioMixer.h"
 #include "platform/Scene.h"
 #include "platform/SceneCatalog.h"
 #include "platform/Time.h"
@@ -68,6 +69,8 @@ void FrameLoop::RunFrame(float unscaledSeconds) {
   scene.RunLateUpdate();
   scene.FlushDestroyed();
 
+  // Fades and the pause's hold run on real time, so they also move while paused.
+  AudioMixer::Instance().Update(unscaledSeconds, Time::TimeScale() == 0.0f);
   if (pendingIndex_ >= 0) PerformSceneChange();
 }
 
@@ -111,6 +114,7 @@ void FrameLoop::PerformSceneChange() {
   std::unique_ptr<Scene> old = std::exchange(scene_, std::make_unique<Scene>(catalog_->SceneName(index), index));
   old.reset();
   for (auto& hook : sceneChangeHooks_) hook();
+  AudioMixer::Instance().SceneStarted();
   stepAccumulator_ = 0.0;
   scene_->BeginBuild();
   catalog_->BuildScene(*scene_);

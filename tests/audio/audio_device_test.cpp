@@ -84,6 +84,8 @@ TEST_F(AudioDeviceMirroring, AppliesVolumeAndPitchEveryFrame) {
   source->volume = 0.8f;
   source->pitch = 0.3f;
   Frame();
+  EXPECT_FLOAT_EQ(device.MirrorOf(*source).gain, 0.0f) << "a loop starts from silence";
+  Frame();
   EXPECT_FLOAT_EQ(device.MirrorOf(*source).gain, 0.8f * 0.5f) << "volume times the sound volume";
   EXPECT_FLOAT_EQ(device.MirrorOf(*source).pitch, 0.3f);
   source->pitch = 1.0f;
@@ -99,6 +101,7 @@ TEST_F(AudioDeviceMirroring, AppliesVolumeAndPitchEveryFrame) {
 TEST_F(AudioDeviceMirroring, MusicClipsFollowTheMusicVolume) {
   source->clip = "tune";
   source->Play();
+  Frame();
   Frame();
   EXPECT_FLOAT_EQ(device.MirrorOf(*source).gain, 0.25f);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioMixer.h"
 #include "platform/FrameLoop.h"
 #include "platform/Scene.h"
 #include "platform/SceneCatalog.h"
@@ -38,6 +39,7 @@ class LoopFixture : public ::testing::Test {
 
   void SetUp() override {
     Time::Reset();
+    AudioMixer::Instance().Reset();
     FrameLoop::Get().Reset();
     FrameLoop::Get().SetCatalog(&catalog);
   }

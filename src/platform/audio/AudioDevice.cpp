@@ -2,26 +2,41 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "common/Log.h"
+#include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
 #include "platform/DataPaths.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/audio/ClipBank.h"
+#include "platform/audio/PeakLimiter.h"
 
 namespace {
 
 constexpr std::size_t kOneShotsPerSource = 4;
+constexpr std::size_t kEventVoices = 16;
+// Updates a stopping or pausing source plays on at gain 0 before it is really
+// stopped: OpenAL ramps a gain change over its mixing period (about 21 ms), but
+// stops at once, mid-wave, which the speaker clicks on.
+constexpr int kHaltUpdates = 3;
+// The screen's shape the panning assumes (the window keeps the game's 16:9).
+constexpr float kAspect = 16.0f / 9.0f;
 
 std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -97,19 +112,54 @@ AudioDevice::Mirror::State StateOf(ALuint source) {
   }
 }
 
+using State = AudioDevice::Mirror::State;
+
+// A voice on its way to silence: at gain 0 until its halt is due.
+struct Halt {
+  ALuint source = 0;
+  enum class Action { Stop, Pause, Delete } action = Action::Stop;
+  int updatesLeft = kHaltUpdates;
+};
+
+// One OpenAL source and what it plays.
+struct Voice {
+  ALuint source = 0;
+  const PcmClip* clip = nullptr;
+  AudioGroup group = AudioGroup::Effects;
+  float level = 1.0f;  // the clip's level in the mix
+  float pan = 0.0f;
+  float gain = 0.0f;   // last sent to OpenAL
+  bool fadeIn = false;  // started at gain 0; the next update ramps it up
+  bool heldByWorld = false;  // paused while the world's sound is held
+};
+
 // What the device keeps about one AudioSource.
 struct SourceMirror {
   Ref<AudioSource> source;
-  ALuint main = 0;
+  Voice main;
   std::string boundClip;
-  bool music = false;
   int playCount = 0;
   int oneShotCount = 0;
-  AudioDevice::Mirror::State wanted = AudioDevice::Mirror::State::Stopped;
-  std::vector<ALuint> oneShots;
-  std::vector<bool> oneShotMusic;
+  State wanted = State::Stopped;
+  std::vector<Voice> oneShots;
   std::size_t nextOneShot = 0;
 };
+
+// A one-shot of a sound event the game raised through the mixer.
+struct EventVoice {
+  Voice voice;
+  float volume = 1.0f;
+  bool interface = false;
+  std::optional<Vec2> position;
+};
+
+bool Playing(ALuint source) { return StateOf(source) == State::Playing; }
+
+void SetPosition(ALuint source, float pan) {
+  // Around the listener on a half circle in front: left, centre, right.
+  const float angle = std::clamp(pan, -1.0f, 1.0f) * 1.5707964f;
+  alSource3f(source, AL_POSITION, std::sin(angle), 0.0f, -std::cos(angle));
+}
 
 }  // namespace
 
@@ -119,12 +169,21 @@ struct AudioDevice::Impl {
   std::shared_ptr<const ClipBank> clips;
   std::unordered_map<std::string, ALuint> buffers;
   std::unordered_map<const AudioSource*, SourceMirror> mirrors;
+  std::vector<EventVoice> events;
+  std::vector<Halt> halts;
   std::set<std::string, std::less<>> warnedClips;
   bool warnedOutOfSources = false;
   bool audible = false;
+  int sampleRate = 0;
   float master = 1.0f;
   float sound = 1.0f;
   float music = 1.0f;
+  PeakLimiter limiter{-1.0f, 12.0f};
+  int silentUpdates = 0;  // updates the held world has been at gain 0
+  bool worldPaused = false;
+  // Per update: the camera the panning is relative to.
+  Vec2 cameraPosition;
+  float cameraHalfWidth = 0.0f;
 
   ALuint NewSource() {
     alGetError();
@@ -135,20 +194,19 @@ struct AudioDevice::Impl {
       warnedOutOfSources = true;
       return 0;
     }
-    // The game is flat: every sound is heard as if at the listener.
+    // Panning only: a source sits on a half circle around the listener, never far.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    SetPosition(source, 0.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcef(source, AL_GAIN, 0.0f);
     return source;
   }
 
+  const PcmClip* PcmOf(const std::string& clip) const { return clips ? clips->Find(clip) : nullptr; }
+
   // The OpenAL buffer of a clip, made on first use; 0 for a clip the data lacks.
-  ALuint BufferOf(const std::string& clip, bool& isMusic) {
-    isMusic = false;
+  ALuint BufferOf(const std::string& clip) {
     if (!clips) return 0;
-    if (const ClipDescription* description = clips->Describe(clip)) {
-      isMusic = description->kind == ClipDescription::Kind::Music;
-    }
     if (const auto found = buffers.find(clip); found != buffers.end()) return found->second;
     const PcmClip* pcm = clips->Find(clip);
     if (pcm == nullptr) {
@@ -170,66 +228,187 @@ struct AudioDevice::Impl {
     return buffer;
   }
 
-  float GainFor(float volume, bool isMusic) const { return std::clamp(volume, 0.0f, 1.0f) * (isMusic ? music : sound); }
+  // Binds a clip to a voice's source (which must be stopped) and takes its group and level.
+  void Bind(Voice& voice, const std::string& clip) {
+    voice.clip = PcmOf(clip);
+    voice.group = voice.clip ? voice.clip->group : AudioGroup::Effects;
+    voice.level = voice.clip ? voice.clip->level : 1.0f;
+    if (voice.source != 0) alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(BufferOf(clip)));
+  }
+
+  float Kind(AudioGroup group) const { return group == AudioGroup::Music ? music : sound; }
+
+  float GainOf(const Voice& voice, float volume, bool interface = false) const {
+    const AudioMixer& mixer = AudioMixer::Instance();
+    const float group = interface ? mixer.InterfaceGain() : mixer.Gain(voice.group);
+    return std::clamp(volume, 0.0f, 1.0f) * voice.level * group * Kind(voice.group);
+  }
 
   static float PitchFor(float pitch) { return std::clamp(pitch, 0.01f, 8.0f); }
 
-  static void Release(SourceMirror& mirror) {
-    if (mirror.main != 0) {
-      alSourceStop(mirror.main);
-      alDeleteSources(1, &mirror.main);
+  float PanOf(const AudioSource& source) const {
+    if (!source.spatial) return 0.0f;
+    return PanAt(source.transform().position());
+  }
+
+  float PanAt(Vec2 position) const {
+    if (cameraHalfWidth <= 0.0f) return 0.0f;
+    const float offset = (position.x - cameraPosition.x) / cameraHalfWidth;
+    return std::clamp(offset, -1.0f, 1.0f) * AudioMixer::Instance().settings().panWidth;
+  }
+
+  bool Halting(ALuint source) const {
+    return std::any_of(halts.begin(), halts.end(), [source](const Halt& h) { return h.source == source; });
+  }
+
+  void CancelHalt(ALuint source) {
+    halts.erase(std::remove_if(halts.begin(), halts.end(), [source](const Halt& h) { return h.source == source; }),
+                halts.end());
+  }
+
+  // Silences a source and stops, pauses or deletes it once the silence has reached
+  // the output. A source that is not sounding is dealt with at once.
+  void HaltSoftly(ALuint source, Halt::Action action) {
+    if (source == 0) return;
+    CancelHalt(source);
+    if (!Playing(source)) {
+      if (action == Halt::Action::Delete) {
+        alSourceStop(source);
+        alDeleteSources(1, &source);
+      } else if (action == Halt::Action::Stop) {
+        alSourceStop(source);
+      }
+      return;
     }
-    for (ALuint oneShot : mirror.oneShots) {
-      alSourceStop(oneShot);
-      alDeleteSources(1, &oneShot);
+    alSourcef(source, AL_GAIN, 0.0f);
+    halts.push_back({source, action, kHaltUpdates});
+  }
+
+  void RunHalts() {
+    for (auto it = halts.begin(); it != halts.end();) {
+      if (--it->updatesLeft > 0) {
+        ++it;
+        continue;
+      }
+      switch (it->action) {
+        case Halt::Action::Pause:
+          alSourcePause(it->source);
+          break;
+        case Halt::Action::Stop:
+          alSourceStop(it->source);
+          break;
+        case Halt::Action::Delete:
+          alSourceStop(it->source);
+          alDeleteSources(1, &it->source);
+          break;
+      }
+      it = halts.erase(it);
     }
-    mirror.main = 0;
+  }
+
+  // Starts (or resumes) a voice at gain 0; SetGain ramps it up on the next update.
+  static void StartSilent(Voice& voice) {
+    alSourcef(voice.source, AL_GAIN, 0.0f);
+    alSourcePlay(voice.source);
+    voice.gain = 0.0f;
+    voice.fadeIn = true;
+  }
+
+  static void SetGain(Voice& voice, float gain, bool halting) {
+    if (halting) return;
+    if (voice.fadeIn) {
+      voice.fadeIn = false;
+      return;
+    }
+    voice.gain = gain;
+    alSourcef(voice.source, AL_GAIN, gain);
+  }
+
+  void Release(SourceMirror& mirror) {
+    HaltSoftly(mirror.main.source, Halt::Action::Delete);
+    for (Voice& oneShot : mirror.oneShots) HaltSoftly(oneShot.source, Halt::Action::Delete);
+    mirror.main.source = 0;
     mirror.oneShots.clear();
   }
 
   void Restart(SourceMirror& mirror, const AudioSource& source) {
-    if (mirror.main == 0) return;
-    alSourceStop(mirror.main);
-    if (mirror.boundClip != source.clip) {
-      // A buffer can only change on a stopped source.
-      alSourcei(mirror.main, AL_BUFFER, static_cast<ALint>(BufferOf(source.clip, mirror.music)));
+    if (mirror.main.source == 0) return;
+    if (Playing(mirror.main.source) && !Halting(mirror.main.source)) {
+      // The sound that plays fades out on its own source; the new start gets a fresh one.
+      HaltSoftly(mirror.main.source, Halt::Action::Delete);
+      mirror.main.source = NewSource();
+      mirror.boundClip.clear();
+      if (mirror.main.source == 0) return;
+    }
+    CancelHalt(mirror.main.source);
+    alSourceStop(mirror.main.source);
+    if (mirror.boundClip != source.clip || mirror.main.clip == nullptr) {
+      Bind(mirror.main, source.clip);
       mirror.boundClip = source.clip;
     }
-    alSourceRewind(mirror.main);
-    alSourcePlay(mirror.main);
+    alSourceRewind(mirror.main.source);
+    alSourcei(mirror.main.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+    SetPosition(mirror.main.source, PanOf(source));
+    if (source.loop) {
+      // A loop may start anywhere in its wave: it rises over OpenAL's gain ramp.
+      StartSilent(mirror.main);
+    } else {
+      // A one-shot clip starts from silence by itself.
+      mirror.main.gain = GainOf(mirror.main, source.volume * source.loudness);
+      alSourcef(mirror.main.source, AL_GAIN, mirror.main.gain);
+      alSourcePlay(mirror.main.source);
+    }
   }
 
   bool OneShotsSounding(const SourceMirror& mirror) const {
-    return std::any_of(mirror.oneShots.begin(), mirror.oneShots.end(),
-                       [](ALuint s) { return StateOf(s) == Mirror::State::Playing; });
+    return std::any_of(mirror.oneShots.begin(), mirror.oneShots.end(), [](const Voice& v) { return Playing(v.source); });
   }
 
   void PlayOneShot(SourceMirror& mirror, const AudioSource& source) {
-    bool isMusic = false;
-    const ALuint buffer = BufferOf(source.lastOneShot(), isMusic);
-    if (buffer == 0) return;
+    if (BufferOf(source.lastOneShot()) == 0) return;
     std::size_t slot = mirror.oneShots.size();
     for (std::size_t i = 0; i < mirror.oneShots.size(); ++i) {
-      if (StateOf(mirror.oneShots[i]) != Mirror::State::Playing) slot = i;
+      if (!Playing(mirror.oneShots[i].source) && !mirror.oneShots[i].heldByWorld) slot = i;
     }
     if (slot == mirror.oneShots.size()) {
       if (mirror.oneShots.size() < kOneShotsPerSource) {
-        const ALuint created = NewSource();
-        if (created == 0) return;
+        Voice created;
+        created.source = NewSource();
+        if (created.source == 0) return;
         mirror.oneShots.push_back(created);
-        mirror.oneShotMusic.push_back(false);
       } else {
-        // All busy: the oldest gives way.
+        // All busy: the oldest gives way, fading out on its own source.
         slot = mirror.nextOneShot++ % mirror.oneShots.size();
+        HaltSoftly(mirror.oneShots[slot].source, Halt::Action::Delete);
+        mirror.oneShots[slot] = Voice{};
+        mirror.oneShots[slot].source = NewSource();
+        if (mirror.oneShots[slot].source == 0) return;
       }
     }
-    const ALuint oneShot = mirror.oneShots[slot];
-    mirror.oneShotMusic[slot] = isMusic;
-    alSourceStop(oneShot);
-    alSourcei(oneShot, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(oneShot, AL_GAIN, GainFor(source.volume, isMusic));
-    alSourcef(oneShot, AL_PITCH, PitchFor(source.pitch));
-    alSourcePlay(oneShot);
+    Voice& oneShot = mirror.oneShots[slot];
+    CancelHalt(oneShot.source);
+    alSourceStop(oneShot.source);
+    Bind(oneShot, source.lastOneShot());
+    oneShot.heldByWorld = false;
+    oneShot.fadeIn = false;
+    oneShot.pan = PanOf(source);
+    SetPosition(oneShot.source, oneShot.pan);
+    oneShot.gain = GainOf(oneShot, source.volume);
+    alSourcef(oneShot.source, AL_GAIN, oneShot.gain);
+    alSourcef(oneShot.source, AL_PITCH, PitchFor(source.pitch));
+    alSourcePlay(oneShot.source);
+  }
+
+  // Pauses (hold) or resumes a voice as the world's sound is held or let go.
+  void HoldVoice(Voice& voice) {
+    if (voice.source == 0 || voice.group == AudioGroup::Music) return;
+    if (worldPaused && !voice.heldByWorld && Playing(voice.source) && !Halting(voice.source)) {
+      alSourcePause(voice.source);
+      voice.heldByWorld = true;
+    } else if (!worldPaused && voice.heldByWorld) {
+      voice.heldByWorld = false;
+      if (StateOf(voice.source) == State::Paused) StartSilent(voice);
+    }
   }
 
   void Follow(SourceMirror& mirror, const AudioSource& source) {
@@ -243,33 +422,112 @@ struct AudioDevice::Impl {
     if (source.playCount() != mirror.playCount) {
       mirror.playCount = source.playCount();
       Restart(mirror, source);
-      mirror.wanted = source.isPlaying() || source.time() <= 0.0f ? Mirror::State::Playing : Mirror::State::Paused;
+      mirror.wanted = source.isPlaying() || source.time() <= 0.0f ? State::Playing : State::Paused;
     } else if (!source.isPlaying()) {
       // Stop rewinds the source, Pause keeps its place.
-      mirror.wanted = source.time() > 0.0f ? Mirror::State::Paused : Mirror::State::Stopped;
+      mirror.wanted = source.time() > 0.0f ? State::Paused : State::Stopped;
     } else if (!newOneShot && !OneShotsSounding(mirror)) {
       // While a one-shot sounds, "is playing" says nothing about the main clip.
-      mirror.wanted = mirror.playCount > 0 ? Mirror::State::Playing : Mirror::State::Stopped;
+      mirror.wanted = mirror.playCount > 0 ? State::Playing : State::Stopped;
     }
 
-    if (mirror.main == 0) return;
-    const Mirror::State current = StateOf(mirror.main);
-    if (mirror.wanted == Mirror::State::Playing && current == Mirror::State::Paused) alSourcePlay(mirror.main);
-    if (mirror.wanted == Mirror::State::Paused && current == Mirror::State::Playing) alSourcePause(mirror.main);
-    if (mirror.wanted == Mirror::State::Stopped && current != Mirror::State::Stopped) alSourceStop(mirror.main);
+    Voice& main = mirror.main;
+    if (main.source == 0) return;
+    const State current = StateOf(main.source);
+    const bool halting = Halting(main.source);
+    if (mirror.wanted == State::Playing && !main.heldByWorld) {
+      if (current == State::Paused || (halting && current == State::Playing)) {
+        CancelHalt(main.source);
+        if (current == State::Paused) StartSilent(main);
+      }
+    } else if (mirror.wanted == State::Paused) {
+      main.heldByWorld = false;
+      if (current == State::Playing && !halting) HaltSoftly(main.source, Halt::Action::Pause);
+    } else if (mirror.wanted == State::Stopped) {
+      main.heldByWorld = false;
+      if (current != State::Stopped && !halting) HaltSoftly(main.source, Halt::Action::Stop);
+    }
+    if (mirror.wanted == State::Playing) HoldVoice(main);
 
-    alSourcef(mirror.main, AL_GAIN, GainFor(source.volume, mirror.music));
-    alSourcef(mirror.main, AL_PITCH, PitchFor(source.pitch));
-    alSourcei(mirror.main, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
-    for (std::size_t i = 0; i < mirror.oneShots.size(); ++i) {
-      alSourcef(mirror.oneShots[i], AL_GAIN, GainFor(source.volume, mirror.oneShotMusic[i]));
-      alSourcef(mirror.oneShots[i], AL_PITCH, PitchFor(source.pitch));
+    main.pan = PanOf(source);
+    SetPosition(main.source, main.pan);
+    SetGain(main, GainOf(main, source.volume * source.loudness), Halting(main.source));
+    alSourcef(main.source, AL_PITCH, PitchFor(source.pitch));
+    alSourcei(main.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+    for (Voice& oneShot : mirror.oneShots) {
+      HoldVoice(oneShot);
+      oneShot.pan = PanOf(source);
+      SetPosition(oneShot.source, oneShot.pan);
+      SetGain(oneShot, GainOf(oneShot, source.volume), Halting(oneShot.source));
+      alSourcef(oneShot.source, AL_PITCH, PitchFor(source.pitch));
     }
   }
 
-  static void Hide(SourceMirror& mirror) {
-    if (StateOf(mirror.main) == Mirror::State::Playing) alSourcePause(mirror.main);
-    for (ALuint oneShot : mirror.oneShots) alSourceStop(oneShot);
+  void Hide(SourceMirror& mirror) {
+    if (Playing(mirror.main.source) && !Halting(mirror.main.source)) HaltSoftly(mirror.main.source, Halt::Action::Pause);
+    for (Voice& oneShot : mirror.oneShots) {
+      if (!Halting(oneShot.source)) HaltSoftly(oneShot.source, Halt::Action::Stop);
+    }
+  }
+
+  void StartEvents() {
+    for (AudioMixer::PendingSound& pending : AudioMixer::Instance().TakePending()) {
+      if (BufferOf(pending.clip) == 0) continue;
+      events.erase(std::remove_if(events.begin(), events.end(),
+                                  [this](EventVoice& e) {
+                                    if (Playing(e.voice.source) || e.voice.heldByWorld || Halting(e.voice.source)) {
+                                      return false;
+                                    }
+                                    alDeleteSources(1, &e.voice.source);
+                                    return true;
+                                  }),
+                   events.end());
+      if (events.size() >= kEventVoices) {
+        HaltSoftly(events.front().voice.source, Halt::Action::Delete);
+        events.erase(events.begin());
+      }
+      EventVoice event;
+      event.voice.source = NewSource();
+      if (event.voice.source == 0) continue;
+      Bind(event.voice, pending.clip);
+      event.volume = pending.volume;
+      event.interface = pending.interface;
+      event.position = pending.position;
+      event.voice.pan = pending.position ? PanAt(*pending.position) : 0.0f;
+      SetPosition(event.voice.source, event.voice.pan);
+      event.voice.gain = GainOf(event.voice, event.volume, event.interface);
+      alSourcef(event.voice.source, AL_GAIN, event.voice.gain);
+      alSourcePlay(event.voice.source);
+      events.push_back(std::move(event));
+    }
+    for (EventVoice& event : events) {
+      if (!event.interface) HoldVoice(event.voice);
+      SetGain(event.voice, GainOf(event.voice, event.volume, event.interface), Halting(event.voice.source));
+    }
+  }
+
+  void Limit(float seconds) {
+    std::vector<PeakLimiter::Voice> voices;
+    auto add = [&voices](const Voice& voice, float pitch) {
+      if (voice.source == 0 || !voice.clip || !Playing(voice.source)) return;
+      ALint offset = 0;
+      ALint looping = AL_FALSE;
+      alGetSourcei(voice.source, AL_SAMPLE_OFFSET, &offset);
+      alGetSourcei(voice.source, AL_LOOPING, &looping);
+      ALfloat gain = 0.0f;
+      alGetSourcef(voice.source, AL_GAIN, &gain);
+      // A voice still ramping down counts at the gain it comes from.
+      voices.push_back({voice.clip, static_cast<std::size_t>(std::max(offset, 0)), pitch, std::max(gain, voice.gain),
+                        voice.pan, looping == AL_TRUE});
+    };
+    for (const auto& [key, mirror] : mirrors) {
+      const float pitch = mirror.source ? mirror.source->pitch : 1.0f;
+      add(mirror.main, pitch);
+      for (const Voice& oneShot : mirror.oneShots) add(oneShot, pitch);
+    }
+    for (const EventVoice& event : events) add(event.voice, 1.0f);
+    limiter.Update(voices, seconds);
+    alListenerf(AL_GAIN, master * limiter.gain());
   }
 };
 
@@ -278,27 +536,42 @@ AudioDevice::AudioDevice() : impl_(std::make_unique<Impl>()) {}
 AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(const AudioOptions& options) {
+  if (!OpenDevice(options)) return false;
   auto clips = std::make_shared<ClipBank>();
   clips->Load(options.clipsFile.empty() ? DataDirectory() / "audio" / "clips.json" : options.clipsFile);
+  // Rendered at the device's own rate: OpenAL's resampling would leave images.
+  clips->SetSampleRate(impl_->sampleRate);
   if (options.renderClips) clips->RenderAll();
-  return Open(options, std::move(clips));
+  impl_->clips = std::move(clips);
+  return true;
 }
 
 bool AudioDevice::Open(const AudioOptions& options, std::shared_ptr<const ClipBank> clips) {
+  if (!OpenDevice(options)) return false;
+  impl_->clips = std::move(clips);
+  return true;
+}
+
+bool AudioDevice::OpenDevice(const AudioOptions& options) {
   Close();
   ChooseBackend(options.headless);
-  impl_->clips = std::move(clips);
   impl_->device = alcOpenDevice(nullptr);
   if (impl_->device == nullptr) {
     Log::Warning("audio: no sound device opened; the game runs silent");
     return false;
   }
-  impl_->context = alcCreateContext(impl_->device, nullptr);
+  // The game limits its own mix; OpenAL's limiter would pump on top of it.
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+  const bool hasLimiterSwitch = alcIsExtensionPresent(impl_->device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+  impl_->context = alcCreateContext(impl_->device, hasLimiterSwitch ? attributes : nullptr);
   if (impl_->context == nullptr || alcMakeContextCurrent(impl_->context) == ALC_FALSE) {
     Log::Warning("audio: the sound device has no usable context; the game runs silent");
     Close();
     return false;
   }
+  ALCint frequency = 0;
+  alcGetIntegerv(impl_->device, ALC_FREQUENCY, 1, &frequency);
+  impl_->sampleRate = frequency > 0 ? frequency : 48000;
   const Backend& backend = ChosenBackend();
   impl_->audible = backend.silentReason.empty() && !options.headless;
   if (!options.headless && !backend.silentReason.empty()) {
@@ -306,6 +579,8 @@ bool AudioDevice::Open(const AudioOptions& options, std::shared_ptr<const ClipBa
   }
   impl_->sound = std::clamp(options.soundVolume, 0.0f, 1.0f);
   impl_->music = std::clamp(options.musicVolume, 0.0f, 1.0f);
+  const AudioMixer::Settings& mix = AudioMixer::Instance().settings();
+  impl_->limiter = PeakLimiter(mix.ceilingDb, mix.releaseDbPerSecond);
   // A headless run on a device that was opened for real earlier is kept silent.
   SetMasterVolume(options.headless ? 0.0f : options.masterVolume);
   return true;
@@ -313,7 +588,12 @@ bool AudioDevice::Open(const AudioOptions& options, std::shared_ptr<const ClipBa
 
 void AudioDevice::Close() {
   if (impl_->context != nullptr) {
-    for (auto& [key, mirror] : impl_->mirrors) Impl::Release(mirror);
+    for (auto& [key, mirror] : impl_->mirrors) {
+      alDeleteSources(1, &mirror.main.source);
+      for (Voice& oneShot : mirror.oneShots) alDeleteSources(1, &oneShot.source);
+    }
+    for (EventVoice& event : impl_->events) alDeleteSources(1, &event.voice.source);
+    for (Halt& halt : impl_->halts) alDeleteSources(1, &halt.source);
     for (auto& [name, buffer] : impl_->buffers) {
       if (buffer != 0) alDeleteBuffers(1, &buffer);
     }
@@ -322,6 +602,8 @@ void AudioDevice::Close() {
   }
   if (impl_->device != nullptr) alcCloseDevice(impl_->device);
   impl_->mirrors.clear();
+  impl_->events.clear();
+  impl_->halts.clear();
   impl_->buffers.clear();
   impl_->context = nullptr;
   impl_->device = nullptr;
@@ -332,35 +614,52 @@ bool AudioDevice::isOpen() const { return impl_->context != nullptr; }
 
 bool AudioDevice::isAudible() const { return isOpen() && impl_->audible; }
 
+int AudioDevice::sampleRate() const { return impl_->sampleRate; }
+
+float AudioDevice::limiterGain() const { return impl_->limiter.gain(); }
+
 void AudioDevice::Update(const Scene& scene) {
   if (!isOpen()) return;
-  for (auto it = impl_->mirrors.begin(); it != impl_->mirrors.end();) {
+  Impl& impl = *impl_;
+  impl.RunHalts();
+  const AudioMixer& mixer = AudioMixer::Instance();
+  // The world pauses once its fade-out has reached the output.
+  impl.silentUpdates = mixer.isWorldSilent() ? impl.silentUpdates + 1 : 0;
+  impl.worldPaused = impl.silentUpdates >= kHaltUpdates;
+  impl.cameraHalfWidth = 0.0f;
+  if (const Camera* camera = Camera::Main(scene)) {
+    impl.cameraPosition = camera->transform().position();
+    impl.cameraHalfWidth = camera->HalfExtents(kAspect).x;
+  }
+  for (auto it = impl.mirrors.begin(); it != impl.mirrors.end();) {
     if (it->second.source) {
       ++it;
       continue;
     }
-    Impl::Release(it->second);
-    it = impl_->mirrors.erase(it);
+    impl.Release(it->second);
+    it = impl.mirrors.erase(it);
   }
   std::set<const AudioSource*> seen;
   for (AudioSource* source : scene.FindObjectsOfType<AudioSource>()) {
     seen.insert(source);
-    auto [found, created] = impl_->mirrors.try_emplace(source);
+    auto [found, created] = impl.mirrors.try_emplace(source);
     SourceMirror& mirror = found->second;
     if (created) {
       mirror.source.Reset(source);
-      mirror.main = impl_->NewSource();
+      mirror.main.source = impl.NewSource();
     }
-    impl_->Follow(mirror, *source);
+    impl.Follow(mirror, *source);
   }
-  for (auto& [key, mirror] : impl_->mirrors) {
-    if (!seen.contains(key)) Impl::Hide(mirror);
+  for (auto& [key, mirror] : impl.mirrors) {
+    if (!seen.contains(key)) impl.Hide(mirror);
   }
+  impl.StartEvents();
+  impl.Limit(Time::UnscaledDeltaTime());
 }
 
 void AudioDevice::SetMasterVolume(float volume) {
   impl_->master = std::clamp(volume, 0.0f, 1.0f);
-  if (isOpen()) alListenerf(AL_GAIN, impl_->master);
+  if (isOpen()) alListenerf(AL_GAIN, impl_->master * impl_->limiter.gain());
 }
 
 void AudioDevice::SetSoundVolume(float volume) { impl_->sound = std::clamp(volume, 0.0f, 1.0f); }
@@ -372,17 +671,26 @@ AudioDevice::Mirror AudioDevice::MirrorOf(const AudioSource& source) const {
   const auto found = impl_->mirrors.find(&source);
   if (!isOpen() || found == impl_->mirrors.end()) return result;
   const SourceMirror& mirror = found->second;
-  result.state = StateOf(mirror.main);
+  const ALuint main = mirror.main.source;
+  result.state = StateOf(main);
+  // A source fading out counts as what it is fading to.
+  for (const Halt& halt : impl_->halts) {
+    if (halt.source != main) continue;
+    result.state = halt.action == Halt::Action::Pause ? State::Paused : State::Stopped;
+  }
+  if (mirror.main.heldByWorld) result.state = State::Paused;
   result.clip = mirror.boundClip;
-  if (mirror.main != 0) {
+  result.group = mirror.main.group;
+  result.pan = mirror.main.pan;
+  if (main != 0) {
     ALint looping = AL_FALSE;
-    alGetSourcef(mirror.main, AL_GAIN, &result.gain);
-    alGetSourcef(mirror.main, AL_PITCH, &result.pitch);
-    alGetSourcei(mirror.main, AL_LOOPING, &looping);
+    result.gain = mirror.main.gain;
+    alGetSourcef(main, AL_PITCH, &result.pitch);
+    alGetSourcei(main, AL_LOOPING, &looping);
     result.looping = looping == AL_TRUE;
   }
-  result.oneShotsPlaying = static_cast<int>(std::count_if(mirror.oneShots.begin(), mirror.oneShots.end(), [](ALuint s) {
-    return StateOf(s) == Mirror::State::Playing;
+  result.oneShotsPlaying = static_cast<int>(std::count_if(mirror.oneShots.begin(), mirror.oneShots.end(), [this](const Voice& v) {
+    return Playing(v.source) && !impl_->Halting(v.source);
   }));
   return result;
 }
@@ -390,3 +698,8 @@ AudioDevice::Mirror AudioDevice::MirrorOf(const AudioSource& source) const {
 std::string AudioDevice::BackendName() { return ChosenBackend().name; }
 
 int AudioDevice::mirroredSourceCount() const { return static_cast<int>(impl_->mirrors.size()); }
+
+int AudioDevice::eventVoicesPlaying() const {
+  return static_cast<int>(std::count_if(impl_->events.begin(), impl_->events.end(),
+                                        [](const EventVoice& e) { return Playing(e.voice.source); }));
+}

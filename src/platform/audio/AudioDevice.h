@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/AudioMixer.h"
 #include "platform/audio/AudioOptions.h"
 
 class AudioSource;
@@ -10,7 +11,11 @@ class ClipBank;
 class Scene;
 
 // The sound output: one OpenAL device and context, and one OpenAL source per
-// AudioSource of the scene, kept in step with it frame by frame.
+// AudioSource of the scene, kept in step with it frame by frame, plus the
+// mixer's event sounds. Every gain is the source's volume x the clip's level x
+// its group's gain in the AudioMixer; the master goes through the PeakLimiter.
+// No sound is cut mid-wave: a stop or pause first fades to silence, a loop starts
+// from silence, and the world's sources pause once a game pause has faded them.
 //
 // Without a sound card the device runs on OpenAL's null backend (nothing heard,
 // everything else the same) after a warning line; opening never fails the game.
@@ -23,8 +28,8 @@ class AudioDevice final {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Opens the device and registers the clips' lengths; renders the clips unless
-  // options.renderClips is off. False (with a warning) only when not even the null
+  // Opens the device and registers the clips' lengths; renders the clips at the
+  // device's sample rate unless options.renderClips is off. False (with a warning) only when not even the null
   // backend opens; Update then does nothing.
   bool Open(const AudioOptions& options);
   bool Open(const AudioOptions& options, std::shared_ptr<const ClipBank> clips);
@@ -33,6 +38,10 @@ class AudioDevice final {
   bool isOpen() const;
   // True when sound really goes out (not the null backend).
   bool isAudible() const;
+  // The device's output rate (Hz); 0 before Open.
+  int sampleRate() const;
+  // The master limiter's gain now, 0..1 (1: not limiting).
+  float limiterGain() const;
 
   // Call once after each frame. For every AudioSource of the scene: a new Play
   // (its play count moved) starts its clip from the beginning; pause, unpause and
@@ -51,6 +60,8 @@ class AudioDevice final {
     State state = State::Unknown;  // of the OpenAL source playing the main clip
     std::string clip;              // bound to it
     float gain = 0.0f;             // sent to OpenAL, before the master volume
+    AudioGroup group = AudioGroup::Effects;
+    float pan = 0.0f;              // -1 left .. 1 right
     float pitch = 0.0f;
     bool looping = false;
     int oneShotsPlaying = 0;
@@ -60,8 +71,12 @@ class AudioDevice final {
   // driver ALSOFT_DRIVERS names, or "default"; empty before any Open.
   static std::string BackendName();
   int mirroredSourceCount() const;
+  // Event sounds of the mixer now sounding.
+  int eventVoicesPlaying() const;
 
  private:
+  bool OpenDevice(const AudioOptions& options);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -17,6 +17,13 @@ void ClipBank::Load(ClipDataReader::Result data) {
   for (const ClipDescription& clip : descriptions_) SetAudioClipLength(clip.name, RenderedLength(clip, sampleRate_));
 }
 
+void ClipBank::SetSampleRate(int sampleRate) {
+  if (sampleRate <= 0 || sampleRate == sampleRate_) return;
+  sampleRate_ = sampleRate;
+  rendered_.assign(descriptions_.size(), PcmClip{});
+  for (const ClipDescription& clip : descriptions_) SetAudioClipLength(clip.name, RenderedLength(clip, sampleRate_));
+}
+
 void ClipBank::RenderAll() {
   std::vector<std::size_t> pending;
   for (std::size_t i = 0; i < descriptions_.size(); ++i) {

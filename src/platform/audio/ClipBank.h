@@ -20,6 +20,9 @@ class ClipBank final {
   // Renders every clip that is not rendered yet, on several threads; the samples
   // do not depend on the number of threads.
   void RenderAll();
+  // Renders at another rate from now on (the sound device's, so OpenAL does not
+  // resample): drops what was rendered and registers the lengths again.
+  void SetSampleRate(int sampleRate);
 
   const ClipDescription* Describe(std::string_view name) const;
   // nullptr for an unknown clip or before RenderAll.

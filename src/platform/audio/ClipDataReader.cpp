@@ -202,7 +202,8 @@ class ClipReader final {
     Description clip;
     if (!value.is_object()) throw BadClip("a clip is an object");
     CheckKeys(value,
-              {"name", "kind", "loop", "length", "peak", "seed", "bpm", "stepsPerBeat", "steps", "voices", "comment"},
+              {"name", "kind", "group", "levelDb", "loop", "length", "peak", "seed", "bpm", "stepsPerBeat", "steps",
+               "voices", "comment"},
               "clip \"" + NameOf(value) + "\"");
     Read(value, "name", clip.name);
     if (clip.name.empty()) throw BadClip("a clip needs a name");
@@ -210,6 +211,13 @@ class ClipReader final {
     Read(value, "kind", kind);
     if (kind != "sound" && kind != "music") throw BadClip("kind is \"sound\" or \"music\"");
     clip.kind = kind == "music" ? Description::Kind::Music : Description::Kind::Sound;
+    std::string group = kind == "music" ? "music" : "effects";
+    Read(value, "group", group);
+    const auto mixerGroup = AudioGroupNamed(group);
+    if (!mixerGroup) throw BadClip("group is \"effects\", \"engine\", \"voice\" or \"music\"");
+    clip.group = *mixerGroup;
+    Read(value, "levelDb", clip.levelDb);
+    if (!(clip.levelDb <= 12.0f && clip.levelDb >= -60.0f)) throw BadClip("levelDb is from -60 to 12");
     Read(value, "loop", clip.loop);
     Read(value, "length", clip.length);
     Read(value, "peak", clip.peak);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioMixer.h"
 #include "platform/audio/AudioCurve.h"
 
 // How one sound is made, as the sound data (data/audio/clips.json) describes it:
@@ -81,6 +82,11 @@ struct ClipDescription {
   bool loop = false;
   float length = 1.0f;     // seconds; for a tempo clip: steps * step length
   float peak = 0.9f;       // level of the loudest sample after normalising, 0..1
+  // The mixer group it plays in ("group"; default: music for music clips, else
+  // effects) and its level in the mix, dB ("levelDb"): how loud it sits beside
+  // the other clips of its group, independent of how it was normalised.
+  AudioGroup group = AudioGroup::Effects;
+  float levelDb = 0.0f;
   std::uint32_t seed = 1;  // of the noise generators: same seed, same samples
   float bpm = 0.0f;        // tempo of the patterns; 0: no tempo
   int stepsPerBeat = 4;

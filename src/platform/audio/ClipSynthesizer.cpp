@@ -193,6 +193,31 @@ void RenderNote(const Voice& voice, const Note& note, std::uint32_t seed, float 
   }
 }
 
+// A pulse wave of uneven width, a saturated voice or a one-sided envelope leaves
+// the mix off centre; played and stopped, that offset is a jump the speaker
+// clicks on. A loop loses its mean (which keeps its seam seamless); a one-shot
+// goes through a gentle high-pass (a DC blocker at about 10 Hz, far below
+// anything the game plays).
+void RemoveOffset(std::vector<float>& mix, bool loop, float rate) {
+  if (mix.empty()) return;
+  if (loop) {
+    double sum = 0.0;
+    for (float sample : mix) sum += sample;
+    const auto mean = static_cast<float>(sum / static_cast<double>(mix.size()));
+    for (float& sample : mix) sample -= mean;
+    return;
+  }
+  const float pole = std::exp(-kTwoPi * 10.0f / rate);
+  float previousIn = 0.0f;
+  float previousOut = 0.0f;
+  for (float& sample : mix) {
+    const float out = sample - previousIn + pole * previousOut;
+    previousIn = sample;
+    previousOut = out;
+    sample = out;
+  }
+}
+
 }  // namespace
 
 float ClipSynthesizer::NoteFrequency(const std::string& note) {
@@ -241,10 +266,13 @@ PcmClip ClipSynthesizer::Render(const ClipDescription& clip) const {
     mix[i] = mix[i] * blend + mix[length + i] * (1.0f - blend);
   }
   mix.resize(length);
+  RemoveOffset(mix, clip.loop, rate);
   if (!clip.loop) {
-    // The end of a one-shot is cut: a short fade keeps the cut from clicking.
+    // The ends of a one-shot are cut: short fades keep the cuts from clicking.
     const std::size_t fade = std::min<std::size_t>(length, static_cast<std::size_t>(0.005f * rate));
     for (std::size_t i = 0; i < fade; ++i) mix[length - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    const std::size_t fadeIn = std::min<std::size_t>(length, static_cast<std::size_t>(0.001f * rate));
+    for (std::size_t i = 0; i < fadeIn; ++i) mix[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
   }
 
   float loudest = 0.0f;
@@ -256,10 +284,15 @@ PcmClip ClipSynthesizer::Render(const ClipDescription& clip) const {
   pcm.sampleRate = sampleRate_;
   pcm.loop = clip.loop;
   pcm.music = clip.kind == ClipDescription::Kind::Music;
+  pcm.group = clip.group;
+  pcm.level = std::pow(10.0f, clip.levelDb / 20.0f);
   pcm.samples.resize(length);
+  pcm.blockPeaks.assign((length + PcmClip::kPeakBlock - 1) / PcmClip::kPeakBlock, 0.0f);
   for (std::size_t i = 0; i < length; ++i) {
     const long value = std::lround(mix[i] * scale * 32767.0f);
     pcm.samples[i] = static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L));
+    float& blockPeak = pcm.blockPeaks[i / PcmClip::kPeakBlock];
+    blockPeak = std::max(blockPeak, std::fabs(static_cast<float>(pcm.samples[i]) / 32768.0f));
   }
   return pcm;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/DataPaths.h"
+#include "platform/AudioMixer.h"
 #include "platform/FrameLoop.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipBank.h"
@@ -20,7 +21,9 @@ void StartAudio(const AudioOptions& options) {
 }
 
 void LoadAudioClipLengths(const std::filesystem::path& clipsFile) {
-  ClipBank().Load(clipsFile.empty() ? DataDirectory() / "audio" / "clips.json" : clipsFile);
+  const std::filesystem::path clips = clipsFile.empty() ? DataDirectory() / "audio" / "clips.json" : clipsFile;
+  ClipBank().Load(clips);
+  AudioMixer::Instance().Load(clips.parent_path() / "mix.json");
 }
 
 void UpdateAudio() {

@@ -11,8 +11,8 @@ class AudioDevice;
 // frame loop goes away. Without StartAudio (the headless driver) nothing is
 // heard and UpdateAudio does nothing.
 void StartAudio(const AudioOptions& options);
-// Registers every clip's length from the sound data (empty: the data folder's)
-// and opens nothing: a run without sound still times its clips, so a voice that
+// Registers every clip's length from the sound data (empty: the data folder's),
+// loads the mix (mix.json beside it) into the AudioMixer, and opens nothing: a run without sound still times its clips, so a voice that
 // is laughing reads as busy. StartAudio does this too.
 void LoadAudioClipLengths(const std::filesystem::path& clipsFile = {});
 // Mirrors the active scene's AudioSources onto the device.
