@@ -15,7 +15,9 @@ GameSession::GameSession(const GameOptions& options) {
   const auto storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
   store_ = PrefsStore::Open(storePath);
   PlayerPrefs::Use(store_.get());
-  if (!storePath.empty()) Analytics::SetEventsFile(storePath.parent_path() / "analytics.jsonl");
+  // Beside a store that opened as a file; a refused store (a folder, a device)
+  // leaves the events in the game's own data folder.
+  if (store_->IsPersistent()) Analytics::SetEventsFile(store_->Path().parent_path() / "analytics.jsonl");
   Random::Seed(options.seed);
   SetSystemLanguageOverride(options.language);
 
@@ -42,6 +44,8 @@ GameSession::~GameSession() {
   Analytics::SetEventsFile({});
   ClearSystemLanguageOverride();
 }
+
+const std::string& GameSession::FatalError() const { return catalog_->FatalError(); }
 
 void GameSession::Boot() { FrameLoop::Get().LoadScene(0); }
 

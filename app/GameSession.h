@@ -31,6 +31,8 @@ class GameSession final {
   void RunFrame(float seconds);
 
   PrefsStore& store() { return *store_; }
+  // Empty while the game can go on; else why it cannot (a scene file it needs is broken).
+  const std::string& FatalError() const;
 
  private:
   std::unique_ptr<PrefsStore> store_;

@@ -24,6 +24,9 @@
 namespace {
 
 constexpr double kDefaultUntilSeconds = 60.0;
+// Longer than any race; a larger wait or limit in a script is a mistake that would
+// otherwise run for days.
+constexpr double kMaxWaitSeconds = 3600.0;
 constexpr double kSceneLoadSeconds = 10.0;
 constexpr int kDragFrames = 10;
 
@@ -153,6 +156,7 @@ bool HeadlessDriver::RunUntil(double seconds, const std::function<bool()>& done)
   const auto frames = static_cast<long>(std::llround(seconds / kFrameSeconds));
   for (long i = 0; i < frames; ++i) {
     if (done()) return true;
+    if (!session_.FatalError().empty()) return false;
     RunFrame();
   }
   return done();
@@ -162,12 +166,22 @@ int HeadlessDriver::Run(std::istream& script) {
   session_.Boot();
   RunUntil(kSceneLoadSeconds, [] { return SceneManager::GetActiveScene().started(); });
 
+  // Data the game cannot do without (the scene list, a scene file) is broken.
+  const auto fatal = [this] {
+    if (session_.FatalError().empty()) return false;
+    errors_ << "sundown: " << session_.FatalError() << "\n";
+    events_.Write("error", {{"message", session_.FatalError()}});
+    return true;
+  };
+  if (fatal()) return 1;
+
   ScriptReader reader(script);
   std::string splitError;
   while (!quit_) {
     auto line = reader.Next(splitError);
     if (!line) break;
     Outcome outcome = line->words.empty() ? Outcome(Failure{splitError}) : Execute(*line);
+    if (!outcome && fatal()) return 1;
     if (outcome) {
       errors_ << scriptName_ << ":" << line->number << ": " << outcome->message << " (in \"" << line->text
               << "\")\n";
@@ -226,6 +240,10 @@ HeadlessDriver::Outcome HeadlessDriver::WaitCommand(const std::vector<std::strin
   if (words.size() != 2) return Failure{Usage("wait")};
   const auto seconds = ParseNumber(words[1]);
   if (!seconds || *seconds < 0) return Failure{"wait needs a number of seconds, not " + words[1]};
+  if (*seconds > kMaxWaitSeconds) {
+    return Failure{"wait is limited to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                   " seconds of game time, not " + words[1]};
+  }
   RunUntil(*seconds, [] { return false; });
   return std::nullopt;
 }
@@ -272,6 +290,10 @@ HeadlessDriver::Outcome HeadlessDriver::UntilCommand(const std::vector<std::stri
   if (condition.size() == plainSize + 1) {
     const auto seconds = ParseNumber(condition.back());
     if (!seconds || *seconds < 0) return Failure{"the time limit must be a number of seconds"};
+    if (*seconds > kMaxWaitSeconds) {
+      return Failure{"the time limit of until is at most " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                     " seconds of game time, not " + condition.back()};
+    }
     limit = *seconds;
     condition.pop_back();
   }

@@ -1,5 +1,7 @@
 #include "ScriptReader.h"
 
+#include <string>
+
 bool ScriptReader::Split(const std::string& line, std::vector<std::string>& words, std::string& error) {
   words.clear();
   std::string word;
@@ -38,12 +40,41 @@ bool ScriptReader::Split(const std::string& line, std::vector<std::string>& word
   return true;
 }
 
+bool ScriptReader::ReadLine(std::string& raw, bool& tooLong) {
+  raw.clear();
+  tooLong = false;
+  if (stopped_) return false;
+  std::streambuf* source = in_.rdbuf();
+  bool readAny = false;
+  while (true) {
+    const int c = source != nullptr ? source->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      stopped_ = true;
+      return readAny;
+    }
+    readAny = true;
+    if (c == '\n') return true;
+    if (raw.size() >= kMaxLineBytes) {
+      tooLong = true;
+      stopped_ = true;
+      return true;
+    }
+    raw += static_cast<char>(c);
+  }
+}
+
 std::optional<ScriptLine> ScriptReader::Next(std::string& error) {
   std::string raw;
-  while (std::getline(in_, raw)) {
+  bool tooLong = false;
+  while (ReadLine(raw, tooLong)) {
     ++lineNumber_;
     ScriptLine line;
     line.number = lineNumber_;
+    if (tooLong) {
+      error = "the line is longer than " + std::to_string(kMaxLineBytes / 1024) + " KiB";
+      line.text = raw.substr(0, 40) + "...";
+      return line;
+    }
     if (!Split(raw, line.words, error)) {
       line.words.clear();
       line.text = raw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <string>
@@ -13,9 +14,13 @@ struct ScriptLine {
 };
 
 // Reads a driver script line by line. Blank lines and comments ('#' outside
-// quotes, to the end of the line) are skipped. An unterminated quote is an error.
+// quotes, to the end of the line) are skipped. An unterminated quote is an error,
+// and so is a line longer than kMaxLineBytes (the script is read no further: a
+// stream without line ends, such as a device, must not fill the memory).
 class ScriptReader final {
  public:
+  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
   explicit ScriptReader(std::istream& in) : in_(in) {}
 
   // The next command; nullopt at the end of the script. Sets `error` (and returns a
@@ -25,6 +30,11 @@ class ScriptReader final {
   static bool Split(const std::string& line, std::vector<std::string>& words, std::string& error);
 
  private:
+  // One line without its end; false at the end of the script. Sets `tooLong` and
+  // stops reading when the line exceeds kMaxLineBytes.
+  bool ReadLine(std::string& raw, bool& tooLong);
+
   std::istream& in_;
   int lineNumber_ = 0;
+  bool stopped_ = false;
 };

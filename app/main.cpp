@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -43,7 +44,8 @@ bool Parse(int argc, char** argv, CommandLine& line) {
     } else if (arg == "--script") {
       if (!value(line.script)) return false;
     } else if (arg == "--store") {
-      if (!value(text)) return false;
+      // An empty path would quietly mean the default store: the player's own.
+      if (!value(text) || text.empty()) return false;
       line.options.storePath = text;
     } else if (arg == "--lang") {
       if (!value(line.options.language)) return false;
@@ -85,6 +87,12 @@ int main(int argc, char** argv) {
   }
   std::ifstream file;
   if (line.script != "-") {
+    std::error_code ec;
+    // A folder opens like a file but reads as empty: the run would pass having run nothing.
+    if (std::filesystem::is_directory(line.script, ec)) {
+      std::cerr << "sundown: the script " << line.script << " is a folder, not a file\n";
+      return 2;
+    }
     file.open(line.script);
     if (!file) {
       std::cerr << "sundown: cannot read the script " << line.script << "\n";

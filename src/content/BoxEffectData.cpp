@@ -25,6 +25,7 @@
 #include "boxes/WheelBuffEffect.h"
 #include "boxes/WheelDeEffect.h"
 #include "common/Log.h"
+#include "platform/DataFile.h"
 #include "content/LocalizedTextJson.h"
 #include "content/SceneFields.h"
 #include "platform/DataPaths.h"
@@ -105,20 +106,18 @@ std::shared_ptr<BoxEffect> Make(std::string_view type) {
 std::shared_ptr<BoxEffect> Find(std::string_view name) {
   Assets& assets = State();
   if (auto known = assets.byName.find(name); known != assets.byName.end()) return known->second;
+  if (!DataFile::IsPlainName(name)) {
+    Log::Warning("box effect \"" + std::string(name) + "\" is not a plain name (no folders)");
+    return nullptr;
+  }
   const std::filesystem::path file = Folder() / (std::string(name) + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Warning("no box effect asset " + file.string());
+  std::string error;
+  const std::optional<nlohmann::json> description = DataFile::ReadJson(file, error);
+  if (!description) {
+    Log::Warning("box effect asset " + file.string() + ": " + error);
     return nullptr;
   }
-  nlohmann::json description;
-  try {
-    description = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& error) {
-    Log::Warning(file.string() + ": not valid JSON: " + error.what());
-    return nullptr;
-  }
-  std::shared_ptr<BoxEffect> effect = Describe(description, std::string(name), file.string());
+  std::shared_ptr<BoxEffect> effect = Describe(*description, std::string(name), file.string());
   if (effect) assets.byName.emplace(std::string(name), effect);
   return effect;
 }

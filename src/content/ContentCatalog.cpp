@@ -1,45 +1,65 @@
 #include "content/ContentCatalog.h"
 
-#include <fstream>
+#include <exception>
 
 #include "common/Log.h"
 #include "content/ComponentRegistry.h"
+#include "platform/DataFile.h"
 #include "platform/Scene.h"
 
 namespace {
-// Templates may contain templates; a cycle in the data must not hang the game.
-constexpr int kMaxNesting = 16;
+constexpr int kLayers = 32;
 }  // namespace
+
+// One scene or template build: the objects made so far count against the limit.
+struct ContentCatalog::Build {
+  Scene& scene;
+  SceneBuildContext context;
+  int objects = 0;
+  bool overLimit = false;
+
+  explicit Build(Scene& s) : scene(s), context(s) {}
+};
 
 ContentCatalog::ContentCatalog(std::filesystem::path dataDirectory) : dataDirectory_(std::move(dataDirectory)) {
   const auto buildFile = dataDirectory_ / "scenes" / "build.json";
-  auto list = ReadJsonFile(buildFile);
-  if (!list) return;
-  if (!list->is_array()) {
-    Log::Error(buildFile.string() + ": expected a list of scene names");
+  std::string error;
+  auto list = DataFile::ReadJson(buildFile, error);
+  if (!list) {
+    Fatal(Relative(buildFile) + ": the list of scenes cannot be read (" + error + ")");
     return;
   }
-  for (const auto& name : *list) {
-    if (name.is_string()) {
-      sceneNames_.push_back(name.get<std::string>());
-    } else {
-      Log::Error(buildFile.string() + ": a scene name is not a text; skipping it");
-    }
+  if (!list->is_array()) {
+    Fatal(Relative(buildFile) + ": expected a list of scene names");
+    return;
   }
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const auto& name = (*list)[i];
+    if (!name.is_string() || !DataFile::IsPlainName(name.get_ref<const std::string&>())) {
+      Fatal(Relative(buildFile) + ": entry " + std::to_string(i) +
+            " is not a plain scene name (letters, digits, '_', '-', '.'; no folders)");
+      sceneNames_.clear();
+      return;
+    }
+    sceneNames_.push_back(name.get<std::string>());
+  }
+  if (sceneNames_.empty()) Fatal(Relative(buildFile) + ": lists no scenes");
+}
+
+void ContentCatalog::Fatal(std::string error) {
+  Log::Error(error);
+  if (fatalError_.empty()) fatalError_ = std::move(error);
+}
+
+std::string ContentCatalog::Relative(const std::filesystem::path& file) const {
+  return file.lexically_relative(dataDirectory_).string();
 }
 
 std::optional<nlohmann::json> ContentCatalog::ReadJsonFile(const std::filesystem::path& file) const {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("cannot read " + file.string());
-    return std::nullopt;
-  }
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& error) {
-    Log::Error(file.string() + ": not valid JSON: " + error.what());
-    return std::nullopt;
-  }
+  std::string error;
+  auto parsed = DataFile::ReadJson(file, error);
+  if (!parsed) Log::Error(Relative(file) + ": " + error);
+  return parsed;
 }
 
 std::string ContentCatalog::SceneName(int buildIndex) const {
@@ -49,55 +69,89 @@ std::string ContentCatalog::SceneName(int buildIndex) const {
 
 bool ContentCatalog::BuildScene(Scene& scene) {
   const auto file = dataDirectory_ / "scenes" / (scene.name() + ".json");
-  auto description = ReadJsonFile(file);
-  if (!description) return false;
-  const auto objects = description->find("objects");
-  if (objects == description->end() || !objects->is_array()) {
-    Log::Error(file.string() + ": expected an \"objects\" list");
+  std::string error;
+  auto description = DataFile::ReadJson(file, error);
+  if (!description) {
+    Fatal(Relative(file) + ": the scene cannot be read (" + error + ")");
     return false;
   }
-  // A scene may take further objects from other files ("include": ["Map1Objects"]),
-  // so the road, the world objects and the screen can be written separately.
-  std::vector<nlohmann::json> included;
-  if (auto includes = description->find("include"); includes != description->end() && includes->is_array()) {
-    for (const auto& name : *includes) {
-      if (!name.is_string()) continue;
-      const auto part = dataDirectory_ / "scenes" / (name.get<std::string>() + ".json");
-      auto partDescription = ReadJsonFile(part);
-      if (partDescription && partDescription->contains("objects") && (*partDescription)["objects"].is_array()) {
-        included.push_back(std::move((*partDescription)["objects"]));
-      } else if (partDescription) {
-        Log::Error(part.string() + ": expected an \"objects\" list");
-      }
-    }
+  if (!description->is_object() || !description->contains("objects") || !(*description)["objects"].is_array()) {
+    Fatal(Relative(file) + ": expected an object with an \"objects\" list");
+    return false;
   }
-  SceneBuildContext context(scene);
-  scene.BeginBuild();
-  for (const auto& object : *objects) BuildObject(object, scene, nullptr, context, 0);
-  for (const auto& part : included) {
-    for (const auto& object : part) BuildObject(object, scene, nullptr, context, 0);
-  }
-  context.RunAfterBuild();
-  scene.EndBuild();
+  BuildDescription(*description, Relative(file), scene);
   return true;
 }
 
-const nlohmann::json* ContentCatalog::LoadTemplate(std::string_view name) {
+void ContentCatalog::BuildDescription(const nlohmann::json& description, const std::string& file, Scene& scene) {
+  // A scene may take further objects from other files ("include": ["Map1Objects"]),
+  // so the road, the world objects and the screen can be written separately.
+  std::vector<std::pair<std::string, nlohmann::json>> included;
+  if (auto includes = description.find("include"); includes != description.end()) {
+    if (!includes->is_array()) Log::Warning(file + ": \"include\" should be a list of scene file names");
+    for (const auto& name : includes->is_array() ? *includes : nlohmann::json::array()) {
+      if (!name.is_string() || !DataFile::IsPlainName(name.get_ref<const std::string&>())) {
+        Log::Error(file + ": an \"include\" entry is not a plain file name (no folders); skipping it");
+        continue;
+      }
+      const auto part = dataDirectory_ / "scenes" / (name.get<std::string>() + ".json");
+      auto partDescription = ReadJsonFile(part);
+      if (!partDescription) continue;
+      if (partDescription->is_object() && partDescription->contains("objects") &&
+          (*partDescription)["objects"].is_array()) {
+        included.emplace_back(Relative(part), std::move((*partDescription)["objects"]));
+      } else {
+        Log::Error(Relative(part) + ": expected an object with an \"objects\" list");
+      }
+    }
+  }
+  Build build(scene);
+  scene.BeginBuild();
+  // Every type is checked where it is read; this only guards against a fault the
+  // checks missed, so that it costs the objects after it, not the game.
+  try {
+    if (auto objects = description.find("objects"); objects != description.end() && objects->is_array()) {
+      for (const auto& object : *objects) BuildObject(object, nullptr, build, file, 0);
+    }
+    for (const auto& [partFile, objects] : included) {
+      for (const auto& object : objects) BuildObject(object, nullptr, build, partFile, 0);
+    }
+    build.context.RunAfterBuild();
+  } catch (const std::exception& error) {
+    Log::Error(file + ": building the scene stopped early: " + error.what());
+  }
+  scene.EndBuild();
+}
+
+const nlohmann::json* ContentCatalog::LoadTemplate(std::string_view name, const std::string& from) {
   if (auto known = templates_.find(name); known != templates_.end()) return &known->second;
+  if (!DataFile::IsPlainName(name)) {
+    Log::Error(from + ": template \"" + std::string(name) + "\" is not a plain name (no folders); object left out");
+    return nullptr;
+  }
   const auto file = dataDirectory_ / "templates" / (std::string(name) + ".json");
   auto description = ReadJsonFile(file);
-  if (!description || !description->is_object()) return nullptr;
+  if (!description) return nullptr;
+  if (!description->is_object()) {
+    Log::Error(Relative(file) + ": a template is one object description");
+    return nullptr;
+  }
   return &templates_.emplace(std::string(name), std::move(*description)).first->second;
 }
 
 GameObject* ContentCatalog::BuildTemplate(Scene& scene, std::string_view templateName, Vec2 position, float rotation) {
   nlohmann::json description = {{"template", std::string(templateName)},
-                                 {"position", {position.x, position.y}},
-                                 {"rotation", rotation}};
-  SceneBuildContext context(scene);
+                                {"position", {position.x, position.y}},
+                                {"rotation", rotation}};
+  Build build(scene);
   scene.BeginBuild();
-  GameObject* made = BuildObject(description, scene, nullptr, context, 0);
-  context.RunAfterBuild();
+  GameObject* made = nullptr;
+  try {
+    made = BuildObject(description, nullptr, build, "template " + std::string(templateName), 0);
+    build.context.RunAfterBuild();
+  } catch (const std::exception& error) {
+    Log::Error("template " + std::string(templateName) + ": building it stopped early: " + error.what());
+  }
   scene.EndBuild();
   return made;
 }
@@ -108,52 +162,98 @@ void ContentCatalog::InstallTemplateBuilder() {
   });
 }
 
-GameObject* ContentCatalog::BuildObject(const nlohmann::json& description, Scene& scene, GameObject* parent,
-                                        SceneBuildContext& context, int depth) {
+GameObject* ContentCatalog::BuildObject(const nlohmann::json& description, GameObject* parent, Build& build,
+                                        const std::string& file, int depth) {
   if (!description.is_object()) {
-    Log::Warning("scene " + scene.name() + ": an object description is not an object; skipping it");
+    Log::Warning(file + ": an object description is not an object; skipping it");
     return nullptr;
   }
   if (depth > kMaxNesting) {
-    Log::Error("scene " + scene.name() + ": objects nested too deeply (a template containing itself?)");
+    Log::Error(file + ": objects nested more than " + std::to_string(kMaxNesting) +
+               " deep (a template containing itself?); the deeper ones are left out");
+    return nullptr;
+  }
+  if (build.objects >= kMaxObjects) {
+    if (!build.overLimit) {
+      Log::Error(file + ": more than " + std::to_string(kMaxObjects) + " objects in one build; the rest are left out");
+    }
+    build.overLimit = true;
     return nullptr;
   }
 
-  GameObject* object = nullptr;
-  if (auto base = description.find("template"); base != description.end() && base->is_string()) {
-    const nlohmann::json* templateDescription = LoadTemplate(base->get<std::string>());
-    if (!templateDescription) return nullptr;
-    object = BuildObject(*templateDescription, scene, parent, context, depth + 1);
-    if (!object) return nullptr;
-  } else {
-    object = &scene.CreateObject(description.value("name", std::string("Object")), parent);
-    context.NoteBuilt(*object);
+  std::string name = "Object";
+  if (auto given = description.find("name"); given != description.end()) {
+    if (given->is_string()) {
+      name = given->get<std::string>();
+    } else {
+      Log::Warning(file + ", object " + name + ": \"name\" should be a text; keeping \"" + name + "\"");
+    }
   }
 
-  const SceneFields fields(description, "scene " + scene.name() + ", object " + object->name);
+  GameObject* object = nullptr;
+  if (auto base = description.find("template"); base != description.end()) {
+    if (!base->is_string()) {
+      Log::Warning(file + ", object " + name + ": \"template\" should be a template name; object left out");
+      return nullptr;
+    }
+    const std::string baseName = base->get<std::string>();
+    const nlohmann::json* templateDescription = LoadTemplate(baseName, file + ", object " + name);
+    if (!templateDescription) return nullptr;
+    object = BuildObject(*templateDescription, parent, build, "templates/" + baseName + ".json", depth + 1);
+    if (!object) return nullptr;
+  } else {
+    object = &build.scene.CreateObject(name, parent);
+    ++build.objects;
+    build.context.NoteBuilt(*object);
+  }
+
+  const SceneFields fields(description, file + ", object " + object->name);
   fields.Read("name", object->name);
   fields.Read("tag", object->tag);
-  fields.Read("layer", object->layer);
+  int layer = object->layer;
+  fields.Read("layer", layer);
+  if (layer >= 0 && layer < kLayers) {
+    object->layer = layer;
+  } else {
+    fields.Warn("layer", "a physics layer 0..31");
+  }
   fields.Read("position", object->transform().localPosition);
   fields.Read("rotation", object->transform().localRotation);
   fields.Read("scale", object->transform().localScale);
 
-  if (auto components = description.find("components"); components != description.end() && components->is_array()) {
-    for (const auto& component : *components) {
-      const std::string type = component.is_object() ? component.value("type", std::string()) : std::string();
-      const ComponentFactory* factory = ComponentRegistry::Get().Find(type);
-      if (!factory) {
-        Log::Warning(fields.owner() + ": unknown component type \"" + type + "\"");
-        continue;
-      }
-      (*factory)(*object, SceneFields(component, fields.owner() + ", " + type), context);
-    }
+  if (auto components = description.find("components"); components != description.end()) {
+    BuildComponents(*components, *object, fields, build.context);
   }
-  if (auto children = description.find("children"); children != description.end() && children->is_array()) {
-    for (const auto& child : *children) BuildObject(child, scene, object, context, depth + 1);
+  if (auto children = description.find("children"); children != description.end()) {
+    if (children->is_array()) {
+      for (const auto& child : *children) BuildObject(child, object, build, file, depth + 1);
+    } else {
+      fields.Warn("children", "a list of objects");
+    }
   }
   bool active = object->activeSelf();
   fields.Read("active", active);
   object->SetActive(active);
   return object;
+}
+
+void ContentCatalog::BuildComponents(const nlohmann::json& components, GameObject& object, const SceneFields& fields,
+                                     SceneBuildContext& context) {
+  if (!components.is_array()) return fields.Warn("components", "a list of components");
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const nlohmann::json& component = components[i];
+    const auto type = component.is_object() ? component.find("type") : component.end();
+    if (!component.is_object() || type == component.end() || !type->is_string()) {
+      Log::Warning(fields.owner() + ": component " + std::to_string(i) +
+                   " needs a \"type\" naming its kind; left out");
+      continue;
+    }
+    const std::string& typeName = type->get_ref<const std::string&>();
+    const ComponentFactory* factory = ComponentRegistry::Get().Find(typeName);
+    if (!factory) {
+      Log::Warning(fields.owner() + ": unknown component type \"" + typeName + "\"");
+      continue;
+    }
+    (*factory)(object, SceneFields(component, fields.owner() + ", " + typeName), context);
+  }
 }

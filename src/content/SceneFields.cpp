@@ -1,6 +1,7 @@
 #include "content/SceneFields.h"
 
 #include "common/Log.h"
+#include "platform/DataFile.h"
 
 const nlohmann::json* SceneFields::Raw(const char* key) const {
   if (!Has(key)) return nullptr;
@@ -14,21 +15,13 @@ void SceneFields::Warn(const char* key, const char* expected) const {
 void SceneFields::Read(const char* key, int& field) const {
   const nlohmann::json* value = Raw(key);
   if (!value) return;
-  if (value->is_number_integer()) {
-    field = value->get<int>();
-  } else {
-    Warn(key, "an integer");
-  }
+  if (!DataFile::ToInt(*value, field)) Warn(key, "an integer");
 }
 
 void SceneFields::Read(const char* key, float& field) const {
   const nlohmann::json* value = Raw(key);
   if (!value) return;
-  if (value->is_number()) {
-    field = value->get<float>();
-  } else {
-    Warn(key, "a number");
-  }
+  if (!DataFile::ToFloat(*value, field)) Warn(key, "a finite number");
 }
 
 void SceneFields::Read(const char* key, bool& field) const {
@@ -52,13 +45,15 @@ void SceneFields::Read(const char* key, std::string& field) const {
 }
 
 bool ReadVec2(const nlohmann::json& value, Vec2& out) {
-  if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
-    out = {value[0].get<float>(), value[1].get<float>()};
+  Vec2 read;
+  if (value.is_array() && value.size() == 2 && DataFile::ToFloat(value[0], read.x) &&
+      DataFile::ToFloat(value[1], read.y)) {
+    out = read;
     return true;
   }
-  if (value.is_object() && value.contains("x") && value.contains("y") && value["x"].is_number() &&
-      value["y"].is_number()) {
-    out = {value["x"].get<float>(), value["y"].get<float>()};
+  if (value.is_object() && value.contains("x") && value.contains("y") && DataFile::ToFloat(value["x"], read.x) &&
+      DataFile::ToFloat(value["y"], read.y)) {
+    out = read;
     return true;
   }
   return false;
@@ -70,8 +65,8 @@ void SceneFields::Read(const char* key, Vec2& field) const {
 }
 
 namespace {
-template <class T, class Check>
-void ReadArray(const SceneFields& fields, const char* key, std::vector<T>& field, Check isElement,
+template <class T, class Convert>
+void ReadArray(const SceneFields& fields, const char* key, std::vector<T>& field, Convert convert,
                const char* expected) {
   const nlohmann::json* value = fields.Raw(key);
   if (!value) return;
@@ -80,25 +75,34 @@ void ReadArray(const SceneFields& fields, const char* key, std::vector<T>& field
     return;
   }
   std::vector<T> read;
+  read.reserve(value->size());
   for (const auto& element : *value) {
-    if (!isElement(element)) {
+    T converted{};
+    if (!convert(element, converted)) {
       fields.Warn(key, expected);
       return;
     }
-    read.push_back(element.template get<T>());
+    read.push_back(std::move(converted));
   }
   field = std::move(read);
 }
 }  // namespace
 
 void SceneFields::Read(const char* key, std::vector<int>& field) const {
-  ReadArray(*this, key, field, [](const nlohmann::json& e) { return e.is_number_integer(); }, "a list of integers");
+  ReadArray(*this, key, field, DataFile::ToInt, "a list of integers");
 }
 
 void SceneFields::Read(const char* key, std::vector<float>& field) const {
-  ReadArray(*this, key, field, [](const nlohmann::json& e) { return e.is_number(); }, "a list of numbers");
+  ReadArray(*this, key, field, DataFile::ToFloat, "a list of finite numbers");
 }
 
 void SceneFields::Read(const char* key, std::vector<std::string>& field) const {
-  ReadArray(*this, key, field, [](const nlohmann::json& e) { return e.is_string(); }, "a list of texts");
+  ReadArray(
+      *this, key, field,
+      [](const nlohmann::json& e, std::string& out) {
+        if (!e.is_string()) return false;
+        out = e.get<std::string>();
+        return true;
+      },
+      "a list of texts");
 }

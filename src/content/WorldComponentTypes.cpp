@@ -170,9 +170,15 @@ void MakeRagdoll(GameObject& object, const SceneFields& fields, SceneBuildContex
   NearComponents(object, fields, "rbs", context, ragdoll.rbs);
   NearComponents(object, fields, "solvers", context, ragdoll.solvers);
   NearObjects(object, fields, "parts", context, ragdoll.parts);
+  // One slot per car collider the zombie may be pinned to; a car has a handful.
+  constexpr int kMaxCarColliderSlots = 64;
   int slots = 0;
   fields.Read("carColliderSlots", slots);
-  ragdoll.carColliders.resize(static_cast<std::size_t>(slots > 0 ? slots : 0));
+  if (slots < 0 || slots > kMaxCarColliderSlots) {
+    fields.Warn("carColliderSlots", "a count 0..64");
+    slots = 0;
+  }
+  ragdoll.carColliders.resize(static_cast<std::size_t>(slots));
   NearComponent(object, fields, "bodyRb", context, ragdoll.bodyRb);
   NearObject(object, fields, "mainSpine", context, ragdoll.mainSpine);
   NearComponent(object, fields, "blood", context, ragdoll.blood);

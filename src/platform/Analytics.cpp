@@ -22,8 +22,8 @@ void SetEventsFile(std::filesystem::path file) { ChosenFile() = std::move(file);
 std::filesystem::path EventsFile() {
   if (const char* fromEnv = std::getenv("SUNDOWN_ANALYTICS"); fromEnv && *fromEnv) return fromEnv;
   if (!ChosenFile().empty()) return ChosenFile();
-  const auto store = DefaultStorePath();
-  return store.empty() ? std::filesystem::path() : store.parent_path() / "analytics.jsonl";
+  const auto folder = UserDataFolder();
+  return folder.empty() ? std::filesystem::path() : folder / "analytics.jsonl";
 }
 
 void LogEvent(const std::string& name, const Parameters& parameters) {
@@ -38,14 +38,10 @@ void LogEvent(const std::string& name, const Parameters& parameters) {
     Log::Warning("analytics: nowhere to keep the event " + name);
     return;
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
   std::ofstream out(file, std::ios::app);
-  if (!out) {
-    Log::Warning("analytics: cannot write " + file.string());
-    return;
-  }
-  out << line.dump() << '\n';
+  if (out) out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  out.flush();
+  if (!out) Log::Warning("analytics: cannot write " + file.string() + "; the event " + name + " is dropped");
 }
 
 }  // namespace Analytics

@@ -8,8 +8,10 @@
 
 // The analytics service. This build keeps events on the player's machine: each
 // event is appended as one JSON line ({"event": name, "parameters": {...}}) to
-// $SUNDOWN_ANALYTICS, else analytics.jsonl in the game's data folder (next to the
-// store). Nothing is sent anywhere.
+// $SUNDOWN_ANALYTICS, else analytics.jsonl beside the player's store when it opened
+// as a file, else in the game's data folder (UserDataFolder). No folder is ever
+// created for it: a file whose folder is missing is not written (one warning).
+// Nothing is sent anywhere.
 namespace Analytics {
 
 // The service's standard parameter names.

@@ -1,3 +1,4 @@
+#include "platform/render/ImageFile.h"
 #include "platform/DebugView.h"
 
 #include <SDL.h>
@@ -851,11 +852,12 @@ bool SaveDebugScreenshot(const Scene& scene, const std::filesystem::path& file, 
   painter.Flush();
 
   SDL_RenderPresent(renderer);
-  SDL_ClearError();
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    std::string reason = SDL_GetError();
-    if (reason.empty()) reason = "unknown error";
-    return Fail(error, "cannot write screenshot '" + file.string() + "': " + reason);
-  }
-  return true;
+  return WriteImageFile(file, surface->w, surface->h,
+                        [&](const std::filesystem::path& temporary, std::string& why) {
+                          SDL_ClearError();
+                          if (IMG_SavePNG(surface.get(), temporary.c_str()) == 0) return true;
+                          why = SDL_GetError();
+                          return false;
+                        },
+                        error);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Log.h"
+#include "platform/DataFile.h"
 #include "platform/DataPaths.h"
 #include "platform/FrameLoop.h"
 #include "platform/Time.h"
@@ -28,17 +29,10 @@ std::string JoinCodes(const std::vector<std::string>& codes) {
 
 // Empty `reason` on success.
 nlohmann::json ReadJsonFile(const std::filesystem::path& path, std::string& reason) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = "the file is missing or unreadable";
-    return {};
-  }
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& error) {
-    reason = error.what();
-    return {};
-  }
+  std::optional<nlohmann::json> parsed = DataFile::ReadJson(path, reason);
+  if (!parsed) return {};
+  reason.clear();
+  return std::move(*parsed);
 }
 
 }  // namespace
@@ -156,8 +150,9 @@ void LocalizationService::LoadLocaleList() {
       reason = "it should be an array of " + std::to_string(ShippedLocales().size()) + " locale codes in language-index order";
     } else {
       for (const auto& entry : list) {
-        if (!entry.is_string() || entry.get<std::string>().empty()) {
-          reason = "every entry should be a locale code";
+        // The code names the file of its texts: a folder in it would reach outside.
+        if (!entry.is_string() || !DataFile::IsPlainName(entry.get<std::string>())) {
+          reason = "every entry should be a plain locale code (no folders)";
           break;
         }
         const std::string code = entry.get<std::string>();

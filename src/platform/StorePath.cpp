@@ -16,7 +16,11 @@ std::filesystem::path FromEnvironment(const char* name) {
 
 std::filesystem::path DefaultStorePath() {
   if (std::filesystem::path store = FromEnvironment("SUNDOWN_STORE"); !store.empty()) return store;
+  const std::filesystem::path folder = UserDataFolder();
+  return folder.empty() ? folder : folder / "prefs.sqlite";
+}
 
+std::filesystem::path UserDataFolder() {
   std::filesystem::path dataHome = FromEnvironment("XDG_DATA_HOME");
   // The XDG rules say a relative XDG_DATA_HOME is invalid and to be ignored.
   if (dataHome.is_relative()) {
@@ -28,5 +32,5 @@ std::filesystem::path DefaultStorePath() {
   // A failure here shows up, with the path, when the store cannot be opened.
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  return folder / "prefs.sqlite";
+  return folder;
 }

@@ -8,3 +8,8 @@
 // for the last two. Empty when there is nowhere to put it (no HOME either);
 // PrefsStore::Open then keeps the preferences in memory.
 std::filesystem::path DefaultStorePath();
+
+// The game's own folder in the XDG data directory ($XDG_DATA_HOME/sundown-run or
+// $HOME/.local/share/sundown-run), created if missing; $SUNDOWN_STORE plays no
+// part. Empty when there is no such place.
+std::filesystem::path UserDataFolder();

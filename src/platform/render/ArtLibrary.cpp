@@ -6,31 +6,42 @@
 #include <sstream>
 
 #include "common/Log.h"
+#include "platform/DataFile.h"
 #include "platform/DataPaths.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
+// Far above what any sprite needs, low enough that a damaged file cannot make
+// every frame draw for seconds.
+constexpr std::size_t kMaxShapesPerSprite = 1000;
+constexpr std::size_t kMaxShapesPerFile = 20000;
+constexpr std::size_t kMaxPointsPerShape = 4096;
+
 // Colours are [r, g, b] or [r, g, b, a] in 0..1.
 bool ReadColor(const Json& value, Color& out) {
   if (!value.is_array() || value.size() < 3 || value.size() > 4) return false;
-  for (const auto& channel : value) {
-    if (!channel.is_number()) return false;
+  float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (!DataFile::ToFloat(value[i], channels[i])) return false;
   }
-  out = Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-              value.size() == 4 ? value[3].get<float>() : 1.0f};
+  out = Color{channels[0], channels[1], channels[2], channels[3]};
   return true;
 }
 
 bool ReadVec(const Json& value, Vec2& out) {
-  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
-  out = Vec2{value[0].get<float>(), value[1].get<float>()};
+  Vec2 read;
+  if (!value.is_array() || value.size() != 2 || !DataFile::ToFloat(value[0], read.x) ||
+      !DataFile::ToFloat(value[1], read.y)) {
+    return false;
+  }
+  out = read;
   return true;
 }
 
 bool ReadPoints(const Json& value, std::vector<Vec2>& out) {
-  if (!value.is_array()) return false;
+  if (!value.is_array() || value.size() > kMaxPointsPerShape) return false;
   for (const auto& point : value) {
     Vec2 p;
     if (!ReadVec(point, p)) return false;
@@ -40,10 +51,12 @@ bool ReadPoints(const Json& value, std::vector<Vec2>& out) {
 }
 
 void ReadFloat(const Json& object, const char* key, float& out) {
-  if (auto it = object.find(key); it != object.end() && it->is_number()) out = it->get<float>();
+  if (!object.is_object()) return;
+  if (auto it = object.find(key); it != object.end()) DataFile::ToFloat(*it, out);
 }
 
 void ReadColorField(const Json& object, const char* key, Color& out) {
+  if (!object.is_object()) return;
   if (auto it = object.find(key); it != object.end()) ReadColor(*it, out);
 }
 
@@ -62,9 +75,12 @@ bool ReadShape(const Json& value, ArtLibrary::Shape& shape, std::string& why) {
     shape.bottomColor = c;
   }
   if (auto rect = value.find("rect"); rect != value.end()) {
-    if (!rect->is_array() || rect->size() != 4) return why = "a rect needs [x0, y0, x1, y1]", false;
-    const float x0 = (*rect)[0].get<float>(), y0 = (*rect)[1].get<float>();
-    const float x1 = (*rect)[2].get<float>(), y1 = (*rect)[3].get<float>();
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    if (!rect->is_array() || rect->size() != 4 || !DataFile::ToFloat((*rect)[0], x0) ||
+        !DataFile::ToFloat((*rect)[1], y0) || !DataFile::ToFloat((*rect)[2], x1) ||
+        !DataFile::ToFloat((*rect)[3], y1)) {
+      return why = "a rect needs four numbers [x0, y0, x1, y1]", false;
+    }
     shape.kind = ArtLibrary::Shape::Kind::Polygon;
     shape.points = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     return true;
@@ -116,8 +132,12 @@ bool ArtLibrary::AddFromJson(std::string_view text, std::string* error) {
     if (error) *error = std::move(why);
     return false;
   };
-  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
+  std::string parseError;
+  const std::optional<Json> parsed = DataFile::ParseJson(text, parseError);
+  if (!parsed) return fail(parseError);
+  const Json& root = *parsed;
+  if (!root.is_object()) return fail("not a JSON object");
+  std::size_t shapesInFile = 0;
 
   if (auto sprites = root.find("sprites"); sprites != root.end() && sprites->is_object()) {
     for (const auto& [name, value] : sprites->items()) {
@@ -133,6 +153,13 @@ bool ArtLibrary::AddFromJson(std::string_view text, std::string* error) {
         sprite.buttonFace = face->get<std::string>();
       }
       if (auto shapes = value.find("shapes"); shapes != value.end() && shapes->is_array()) {
+        if (shapes->size() > kMaxShapesPerSprite) {
+          return fail("sprite " + name + ": more than " + std::to_string(kMaxShapesPerSprite) + " shapes");
+        }
+        shapesInFile += shapes->size();
+        if (shapesInFile > kMaxShapesPerFile) {
+          return fail("more than " + std::to_string(kMaxShapesPerFile) + " shapes in one file");
+        }
         for (const auto& item : *shapes) {
           Shape shape;
           std::string why;
@@ -165,8 +192,12 @@ bool ArtLibrary::AddFromJson(std::string_view text, std::string* error) {
       ReadFloat(value, "endSize", art.endSize);
       ReadColorField(value, "startColor", art.startColor);
       ReadColorField(value, "endColor", art.endColor);
-      if (auto burst = value.find("burst"); burst != value.end() && burst->is_number_integer()) art.burst = *burst;
-      if (auto flash = value.find("flash"); flash != value.end() && flash->is_string()) art.flash = *flash;
+      if (!value.is_object()) return fail("particles " + word + " is not an object");
+      if (auto burst = value.find("burst"); burst != value.end()) DataFile::ToInt(*burst, art.burst);
+      if (art.burst < 0 || art.burst > 1000) return fail("particles " + word + ": burst is 0..1000");
+      if (auto flash = value.find("flash"); flash != value.end() && flash->is_string()) {
+        art.flash = flash->get<std::string>();
+      }
       ReadFloat(value, "flashSeconds", art.flashSeconds);
       if (auto size = value.find("flashSize"); size != value.end()) ReadVec(*size, art.flashSize);
       if (word == "default") {
@@ -182,10 +213,10 @@ bool ArtLibrary::AddFromJson(std::string_view text, std::string* error) {
       ReadFloat(value, "seconds", tween.seconds);
       if (auto scale = value.find("scale"); scale != value.end()) ReadVec(*scale, tween.scale);
       if (auto alpha = value.find("alpha"); alpha != value.end()) ReadVec(*alpha, tween.alpha);
-      if (auto pulse = value.find("pulse"); pulse != value.end() && pulse->is_boolean()) tween.pulse = *pulse;
-      if (auto cycles = value.find("cycles"); cycles != value.end() && cycles->is_number_integer()) {
-        tween.cycles = *cycles;
-      }
+      if (!value.is_object()) return fail("tween " + clip + " is not an object");
+      if (auto pulse = value.find("pulse"); pulse != value.end() && pulse->is_boolean()) tween.pulse = pulse->get<bool>();
+      if (auto cycles = value.find("cycles"); cycles != value.end()) DataFile::ToInt(*cycles, tween.cycles);
+      if (tween.cycles < 0 || tween.cycles > 1000) return fail("tween " + clip + ": cycles is 0..1000");
       if (!(tween.seconds > 0.0f)) return fail("tween " + clip + ": seconds must be positive");
       tweens_[clip] = tween;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/render/ArtLibrary.h"
+#include "platform/render/ImageFile.h"
 
 namespace {
 
@@ -85,10 +86,12 @@ bool SaveSceneScreenshot(const Scene& scene, const std::filesystem::path& file, 
   if (file.empty()) return Fail(error, "screenshot file name is empty");
   SurfacePtr surface = RenderToSurface(scene, options, error, particles, tweens);
   if (!surface) return false;
-  SDL_ClearError();
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    std::string reason = SDL_GetError();
-    return Fail(error, "cannot write screenshot '" + file.string() + "': " + (reason.empty() ? "unknown error" : reason));
-  }
-  return true;
+  return WriteImageFile(file, surface->w, surface->h,
+                        [&](const std::filesystem::path& temporary, std::string& why) {
+                          SDL_ClearError();
+                          if (IMG_SavePNG(surface.get(), temporary.c_str()) == 0) return true;
+                          why = SDL_GetError();
+                          return false;
+                        },
+                        error);
 }
