@@ -1,5 +1,6 @@
 #include "DriverValues.h"
 
+#include "DriverValuesGarage.h"
 #include "EventWriter.h"
 
 #include "boxes/NoticeUI.h"
@@ -133,5 +134,6 @@ DriverValues DriverValues::Standard() {
     return tidy(material ? material->friction() : PhysicsMaterial2D::kDefaultFriction);
   });
   raceValue("zombie.changeVoice", [tidy](GameManager&) { return tidy(Ragdoll::changeVoice); });
+  AddGarageDriverValues(values);
   return values;
 }

@@ -18,6 +18,9 @@ class Achievements final : public Component {
 
   // Reporters reach the scene's achievements here.
   static Instance<Achievements> instance;
+  // Points of every earned achievement part and the stages' time points; the
+  // garage unlocks cars with them.
+  static inline int achievPoints = 0;
   void Awake() override;
 
   // A reporter has stored its value under "Achiev" + id and reports it. Stand-in

@@ -1,6 +1,7 @@
 #include "content/ComponentRegistry.h"
 #include "content/BoxComponentTypes.h"
 #include "content/MenuComponentTypes.h"
+#include "content/GarageComponentTypes.h"
 #include "content/PhysicsComponentTypes.h"
 #include "content/RaceComponentTypes.h"
 #include "content/WorldComponentTypes.h"
@@ -180,6 +181,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterPhysicsComponents(registry);
   RegisterWorldComponents(registry);
   RegisterMenuComponents(registry);
+  RegisterGarageComponents(registry);
   // Last: it replaces the plain NoticeUI that the race types register.
   RegisterBoxComponents(registry);
 }

@@ -1,11 +1,101 @@
 #pragma once
 
-#include "platform/Component.h"
+#include <string>
+#include <vector>
 
-// The garage's car carousel. Its class-wide selected car is what the race drives;
-// the carousel itself comes with the garage.
+#include "common/LocalizedText.h"
+#include "common/Sequence.h"
+#include "common/Vec2.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class AudioSource;
+class CellSlot;
+class SaveLoadManager;
+class Text;
+
+// The garage's car carousel: the car models side by side on a horizontally
+// scrolled content (this component's object; the scroll view above it moves it
+// with a drag). Each physics step it finds the car nearest the centre, applies
+// that car's lock state, stores a usable one as the selected car and, when
+// nothing moves it, eases the content onto that car.
+//
+// Content positions are reference pixels; a car is centred when the content's x
+// is minus the car's own x.
 class SnapScrolling final : public Component {
  public:
-  // Id 0..9 of the selected car.
+  SnapScrolling();
+
+  static Instance<SnapScrolling> instance;
+  // Id 0..9 of the car the carousel is on. Survives scene changes: the race drives it.
   static inline int selectedCarID = 0;
+
+  // --- scene values ---
+  int carCount = 10;        // 1..50
+  int carOffset = 0;        // gap between neighbouring cars, 0..500
+  float snapSpeed = 10.0f;  // 0..20; per second
+  // The car models to create, index = car id, and the width of each one's box.
+  std::vector<std::string> carTemplates;
+  std::vector<float> carWidths;
+  Ref<GameObject> acceptPanel, secondCarPanel, buyBut;
+  Ref<Text> carLockText;
+  LocalizedText carLevelText1, carLevelText2, carAchivText1, carAchivText2;
+  Ref<GameObject> leftBut, rightBut;
+  Ref<GameObject> indicator1, indicator2, indicator3;
+  // Price of the car bought with the buy button.
+  int curCost = 0;
+  Ref<AudioSource> audioSource;
+  std::vector<std::string> buyCarSound;  // 0: bought, 1: not enough money
+  Ref<SaveLoadManager> saveLoadManager;
+  // The car last examined by CheckCar may be taken.
+  bool acceptCar = true;
+
+  // --- state ---
+  std::vector<Ref<GameObject>> instCars;  // index = car id
+  std::vector<Vec2> carsPos;              // content position that centres each car
+  Vec2 contentVector;                     // last snapped content position (y stays 0)
+  bool isScrolling = false;
+  bool isCarSet = false;
+  bool isRight = false;
+  bool isLeft = false;
+  float oldPos = 0.0f;
+  bool isLoadCar = false;
+  bool isScroll = false;
+  std::vector<Ref<CellSlot>> cells1, cells2, cells3;
+
+  // Drag start (true) and end (false) of the scroll view.
+  void Scrolling(bool scroll);
+  // Arrow moves: SwipeLeft brings the next car in from the right, SwipeRight the previous one.
+  void SwipeLeft();
+  void SwipeRight();
+  // The three characteristic bars of car i.
+  void GetCarChar(int i);
+  // Applies the lock state of car i (only while the carousel moves).
+  void CheckCar(int i);
+  void LockCar(int i);
+  // The buy button: buys the selected car for `curCost`.
+  void UnLockCar();
+  // Holds the carousel on the stored car for the first second.
+  Sequence StopCar();
+
+  // The content's x, in reference pixels.
+  float ContentX() const;
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  // Lit cells of the three bars per car.
+  static constexpr int kBars[10][3] = {{3, 2, 4}, {3, 3, 3}, {4, 4, 5}, {8, 3, 5}, {7, 6, 7},
+                                       {4, 8, 5}, {5, 8, 4}, {6, 9, 7}, {5, 10, 7}, {9, 8, 8}};
+  // Vertical offsets (reference pixels) of cars 1..9 in the carousel, index = car id.
+  static constexpr float kVerticalOffset[10] = {0, 40, 50, 60, 90, 50, 130, 60, 10, 60};
+  // Content moved per physics step by an arrow, and the length of an arrow move.
+  static constexpr float kArrowStep = 120.0f;
+  static constexpr float kArrowMove = 1500.0f;
+
+ private:
+  void Accept();
+  void SetContentX(float x);
+  bool RoadDone(int index) const;
 };
