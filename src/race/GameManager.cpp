@@ -153,7 +153,8 @@ void GameManager::OpenMenu(bool open) {
 void GameManager::SaveDistance() {
   CarController* car = CarController::instance.get();
   if (!car) return;
-  const int total = PlayerPrefs::GetInt(PrefKeys::kTotalDistance) + static_cast<int>(car->transform().position().x * 7.0f);
+  const int total =
+      PlayerPrefs::GetInt(PrefKeys::kTotalDistance) + std::max(0, static_cast<int>(car->transform().position().x * 7.0f));
   PlayerPrefs::SetInt(PrefKeys::Achiev(9), total);
   if (Achievements::instance) Achievements::instance->CheckAchiev(9, total);
   PlayerPrefs::Save();

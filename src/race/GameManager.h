@@ -125,4 +125,5 @@ class GameManager final : public Component {
 
  private:
   bool isFinish_ = false;  // the final stage of the game was completed
+  bool bonusPaid_ = false;  // the result window's bonus was paid for this run
 };

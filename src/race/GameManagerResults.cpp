@@ -1,5 +1,6 @@
 // The end of a run: the result window, the money, the stored records and best
 // times, the next stage, and the credits after the last stage of the game.
+#include <algorithm>
 #include <string>
 
 #include "achievements/Achievements.h"
@@ -11,7 +12,9 @@
 #include "platform/FrameLoop.h"
 #include "platform/GameEvents.h"
 #include "platform/GameObject.h"
+#include "platform/NumberFormat.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/SystemLanguage.h"
 #include "platform/Time.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -38,7 +41,9 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
   GameEvents::Emit("result", {{"start", startPos}, {"end", endPosition}, {"title", title}});
   const int lang = Localization::currentLanguage;
   const int m = curMap;
-  const float d = endPosition - startPos;
+  // A run that ends behind its start (rolled back down the first hill) went nowhere:
+  // it neither takes money nor lowers a record or the distance driven.
+  const float d = std::max(0.0f, endPosition - startPos);
   const float stageEnd =
       curStage >= 0 && curStage < static_cast<int>(endPos.size()) ? endPos[static_cast<std::size_t>(curStage)].x : 0.0f;
   auto recordShare = [stageEnd] {
@@ -57,7 +62,7 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
 
   const float carX = CarController::instance ? CarController::instance->transform().position().x : endPosition;
   PlayerPrefs::SetInt(PrefKeys::kTotalDistance,
-                      PlayerPrefs::GetInt(PrefKeys::kTotalDistance) + static_cast<int>(carX) * 7);
+                      PlayerPrefs::GetInt(PrefKeys::kTotalDistance) + std::max(0, static_cast<int>(carX) * 7));
   CancelInvoke("SaveDistance");
 
   if (resultWin && resultWin->transform().childCount() > 0) {
@@ -72,7 +77,9 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
   facts.kills = Ragdoll::raceKillCount;
   facts.objects = DestroyObj::countBox;
   facts.racingTime = racingTime;
-  facts.moneyFactor = PlayerPrefs::GetInt(PrefKeys::kX2Money);
+  // Only the menu writes the doubling; a race started any other way pays single.
+  facts.moneyFactor = PlayerPrefs::HasKey(PrefKeys::kX2Money) ? PlayerPrefs::GetInt(PrefKeys::kX2Money) : 1;
+  facts.decimalSeparator = DecimalSeparator(GetSystemLanguage());
   const RunResult result = ComputeRunResult(facts);
 
   if (PlayerPrefs::HasKey(PrefKeys::kZombieRaceKill) &&
@@ -112,6 +119,7 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
 
   totalMon = result.totalMon;
   bonusMon = result.bonusMon;
+  bonusPaid_ = false;
   SetText(totalMoneyText, std::to_string(totalMon));
   SetText(bonusText, "$ " + std::to_string(bonusMon));
   if (Resources::instance) Resources::instance->ChangeMoney(totalMon);
@@ -194,6 +202,9 @@ void GameManager::UnLockStage() {
 }
 
 void GameManager::GetBonus() {
+  // One bonus per run, however often the button is tapped.
+  if (bonusPaid_) return;
+  bonusPaid_ = true;
   SetText(totalMoneyText, std::to_string(totalMon + bonusMon));
   if (Resources::instance) Resources::instance->ChangeMoney(bonusMon);
   PlayerPrefs::SetInt(PrefKeys::kMoney, startMoney + totalMon + bonusMon);

@@ -1,5 +1,6 @@
 #include "race/RunResult.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,7 +10,7 @@ int Trunc(double value) { return static_cast<int>(value); }
 
 RunResult ComputeRunResult(const RunFacts& facts) {
   RunResult result;
-  const float d = facts.distance;
+  const float d = std::max(0.0f, facts.distance);
   const int mapFactor = facts.map + 1;
   result.distanceUnits = Trunc(d);
   result.distanceFeet = result.distanceUnits * 7;
@@ -26,7 +27,9 @@ RunResult ComputeRunResult(const RunFacts& facts) {
   // Up to seven significant digits, then the first four characters.
   char text[32];
   std::snprintf(text, sizeof(text), "%.7G", static_cast<double>(average));
-  result.speedText = std::string(text).substr(0, 4);
+  std::string written(text);
+  std::replace(written.begin(), written.end(), '.', facts.decimalSeparator);
+  result.speedText = written.substr(0, 4);
   result.speedMoney = Trunc(average * 0.25f) * mapFactor;
 
   const int base = Trunc(static_cast<float>(facts.kills) * 2.4f * static_cast<float>(mapFactor)) +

@@ -25,6 +25,7 @@ struct RunFacts {
   int objects = 0;
   float racingTime = 0.0f;  // seconds on the stop-watch
   int moneyFactor = 1;      // "X2Money": 1, or 2 after the doubling reward
+  char decimalSeparator = '.';  // the player's, in the average speed's text
 };
 
 // A run whose stop-watch never started (no control was pressed) has no average

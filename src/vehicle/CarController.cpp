@@ -37,7 +37,7 @@ CarController::CarController()
       causeTooSlow("Too slow!", "Trop lent!", "Zu langsam!", "Troppo lento!", "遅すぎる", "Za wolno!", "Muito devagar!",
                    "Слишком медленно!", "¡Demasiado lento!"),
       causeFinish("Stage completed!", "Étape terminée!", "Stufe abgeschlossen", "Fase completata!", "ステージ完了！",
-                  "Etap zakończony!", "Etapa concluída!", "Этап завешен!", "¡Etapa completada!"),
+                  "Etap zakończony!", "Etapa concluída!", "Этап завершён!", "¡Etapa completada!"),
       trickText("Acrobatically!", "Acrobatiquement!", "Akrobatisch!", "Acrobatica!", "乱暴に！", "Akrobatycznie!",
                 "Acrobaticamente!", "Акробатично!", "¡Acrobaticamente!") {
   RegisterMethod("StopBoostSound", [this] { StopBoostSound(); });

@@ -61,6 +61,9 @@ void CarController::ResCar() {
   GameEvents::Emit("rescue", {{"x", transform().position().x}});
   transform().SetPosition(transform().position() + Vec2{0.0f, 1.0f});
   transform().SetRotation(0.0f);
+  // Set upright by hand, not by a roll: the half turn that put the car on its roof
+  // is no trick.
+  firstRot = false;
   if (resButton) resButton->SetActive(false);
   if (GameManager::instance) GameManager::instance->UseLife();
   isRec = false;

@@ -271,6 +271,19 @@ TEST_F(CarDriveTest, FlippedCarWithLivesWaitsForARescue) {
   EXPECT_TRUE(Named("Rescue")->activeSelf());
 }
 
+TEST_F(CarDriveTest, ARescueFromTheRoofIsNoTrick) {
+  StartRace();
+  car->transform().SetPosition({0.0f, 1.0f});
+  car->transform().SetRotation(180.0f);
+  RunSeconds(3.0f);
+  ASSERT_TRUE(car->isRec);
+  carManager->RescueCar();
+  RunSeconds(1.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kTrickCount), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Achiev(11)), 0);
+  EXPECT_TRUE(EventsOf("notice").empty());
+}
+
 TEST_F(CarDriveTest, FlippedCarWithoutLivesBreaksDownOnce) {
   StartRace();
   race->countLife = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "menu/Localization.h"
+
 #include "persistence/PrefKeys.h"
 #include "platform/SpriteRenderer.h"
 #include "race/RaceRig.h"
@@ -141,6 +143,17 @@ TEST_F(CarPartsTest, TheEndFinishesOrAfterTheGameShowsFinish) {
   EXPECT_FALSE(race->isRace);
   RunSeconds(3.0f);
   EXPECT_EQ(ResultTitles(), std::vector<std::string>{"Stage completed!"});
+}
+
+TEST_F(CarPartsTest, AStageCompletedInRussianIsSpeltRight) {
+  extras = [](Scene& s) { StaticBox(s, "TheEnd", "TheEnd", {8.0f, 1.0f}, {1.0f, 3.0f}, true); };
+  StartRace();
+  Localization::currentLanguage = 7;
+  carManager->GasDown();
+  ASSERT_TRUE(RunUntil(10.0f, [&] { return car->isFinish; }));
+  RunSeconds(3.0f);
+  Localization::currentLanguage = 0;
+  EXPECT_EQ(ResultTitles(), std::vector<std::string>{"Этап завершён!"});
 }
 
 TEST_F(CarPartsTest, TheEndAfterTheGameWasDoneShowsFinishAtOnce) {

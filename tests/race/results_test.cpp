@@ -68,6 +68,25 @@ INSTANTIATE_TEST_SUITE_P(Speeds, SpeedTextTest,
                                            SpeedCase{559.5f, 29.0f, "92.0"}, SpeedCase{5000.0f, 20.0f, "1193"},
                                            SpeedCase{3.0f, 100.0f, "0.14"}));
 
+TEST(RunResultTest, ARunEndingBehindItsStartIsWorthNothing) {
+  RunFacts facts;
+  facts.distance = -38.0f;  // rolled back down behind the start line
+  facts.racingTime = 12.0f;
+  const RunResult result = ComputeRunResult(facts);
+  EXPECT_EQ(result.distanceFeet, 0);
+  EXPECT_EQ(result.speedText, "0");
+  EXPECT_EQ(result.totalMon, 0);
+  EXPECT_EQ(result.bonusMon, 0);
+}
+
+TEST(RunResultTest, TheSpeedTextUsesThePlayersDecimalSeparator) {
+  RunFacts facts;
+  facts.distance = 100.9f;
+  facts.racingTime = 50.0f;
+  facts.decimalSeparator = ',';
+  EXPECT_EQ(ComputeRunResult(facts).speedText, "9,63");
+}
+
 class ResultsTest : public RaceRig {
  protected:
   void SetUp() override {
@@ -122,6 +141,38 @@ TEST_F(ResultsTest, MoneyAndTotalsAreStoredAndPaid) {
   EXPECT_TRUE(race->isEndRace);
   race->GetBonus();
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kMoney), 205);
+}
+
+TEST_F(ResultsTest, WithoutTheDoublingKeyARunPaysSingle) {
+  PlayerPrefs::DeleteKey(PrefKeys::kX2Money);  // a race not started from the menu
+  StartRace();
+  Finish(100.9f, 50.0f);
+  EXPECT_EQ(race->totalMon, 10);  // 2 x 1 x (3 for the distance + 2 for the speed)
+}
+
+TEST_F(ResultsTest, TheBonusPaysOncePerRun) {
+  PlayerPrefs::SetInt(PrefKeys::kMoney, 100);
+  StartRace();
+  Finish(100.9f, 50.0f);
+  race->GetBonus();
+  race->GetBonus();
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kMoney), 100 + 10 + 25);
+}
+
+TEST_F(ResultsTest, ARunEndingBehindItsStartLowersNoRecordAndNoTotal) {
+  PlayerPrefs::SetInt(PrefKeys::kTotalDistance, 1000);
+  PlayerPrefs::SetInt(PrefKeys::kRecordDistance, 706);
+  PlayerPrefs::SetInt(PrefKeys::kDistance, 700);
+  StartRace();
+  car->transform().SetPosition({-38.0f, car->transform().position().y});
+  race->racingTime = 12.0f;
+  race->ShowResult(0.0f, -38.0f, "title");
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kTotalDistance), 1000);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kRecordDistance), 706);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kDistance), 0);
+  EXPECT_EQ(race->totalMon, 0);
+  race->SaveDistance();
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Achiev(9)), 1000);
 }
 
 struct BestTimeCase {
