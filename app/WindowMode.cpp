@@ -213,6 +213,7 @@ int WindowMode::Run() {
     int windowHeight = 0;
     SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
     const UiLayout::Screen screen{std::max(width, 1), std::max(height, 1)};
+    UiLayout::SetScreen(screen);  // fingers hit anchored elements where this window shows them
     // Mouse positions are in window points; the renderer may have more pixels (HiDPI).
     const auto mouseToReference = [&](int x, int y) {
       const float sx = windowWidth > 0 ? static_cast<float>(width) / windowWidth : 1.0f;

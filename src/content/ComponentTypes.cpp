@@ -4,6 +4,7 @@
 #include "content/GarageComponentTypes.h"
 #include "content/PhysicsComponentTypes.h"
 #include "content/RaceComponentTypes.h"
+#include "content/UiComponentTypes.h"
 #include "content/WorldComponentTypes.h"
 
 #include "common/Log.h"
@@ -156,8 +157,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register("InputField", MakeInputField);
   registry.Register("ScrollView", MakeScrollView);
   registry.Register("LocalizeText", MakeLocalizeText);
-  registry.Register("Canvas", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
-    object.AddComponent<Canvas>();
+  registry.Register("Canvas", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+    fields.Read("sortingOrder", object.AddComponent<Canvas>().sortingOrder);
   });
   registry.Register("SpriteRenderer", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
     SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
@@ -178,6 +179,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     context.ResolveComponent(fields, "achCollection", manager.achCollection);
   });
   RegisterRaceComponents(registry);
+  RegisterUiComponents(registry);
   RegisterPhysicsComponents(registry);
   RegisterWorldComponents(registry);
   RegisterMenuComponents(registry);

@@ -166,6 +166,7 @@ void MakeCameraMoving(GameObject& object, const SceneFields& fields, SceneBuildC
   fields.Read("camstarty", camera.camstarty);
   fields.Read("targetShift", camera.targetShift);
   fields.Read("stopCamHor", camera.stopCamHor);
+  fields.Read("keepInView", camera.keepInView);
 }
 
 }  // namespace

@@ -217,6 +217,28 @@ bool ArtLibrary::AddFromJson(std::string_view text, std::string* error) {
       if (auto pulse = value.find("pulse"); pulse != value.end() && pulse->is_boolean()) tween.pulse = pulse->get<bool>();
       if (auto cycles = value.find("cycles"); cycles != value.end()) DataFile::ToInt(*cycles, tween.cycles);
       if (tween.cycles < 0 || tween.cycles > 1000) return fail("tween " + clip + ": cycles is 0..1000");
+      ReadFloat(value, "frequency", tween.frequency);
+      if (auto keys = value.find("keys"); keys != value.end()) {
+        if (!keys->is_array() || keys->empty()) return fail("tween " + clip + ": keys must be a list of keys");
+        TweenKey previous;
+        for (const auto& key : *keys) {
+          if (!key.is_object()) return fail("tween " + clip + ": a key must be an object");
+          TweenKey next = previous;
+          ReadFloat(key, "t", next.time);
+          ReadFloat(key, "scale", next.scale);
+          ReadFloat(key, "alpha", next.alpha);
+          ReadFloat(key, "shake", next.shake);
+          if (auto offset = key.find("offset"); offset != key.end() && !ReadVec(*offset, next.offset)) {
+            return fail("tween " + clip + ": a key's offset must be [x, y]");
+          }
+          if (!tween.keys.empty() && !(next.time >= tween.keys.back().time)) {
+            return fail("tween " + clip + ": keys must be in time order");
+          }
+          tween.keys.push_back(next);
+          previous = next;
+        }
+        tween.seconds = std::max(tween.keys.back().time, 0.001f);
+      }
       if (!(tween.seconds > 0.0f)) return fail("tween " + clip + ": seconds must be positive");
       tweens_[clip] = tween;
     }

@@ -68,12 +68,27 @@ class ArtLibrary final {
   // A clip of the Animation component as a tween of scale and opacity about the
   // element's pivot. Pulsing clips repeat `cycles` times (0: for as long as the clip
   // stays the last one played).
+  //
+  // A clip with keys instead moves through them in order and then holds the last:
+  // the notice banner slides in, holds and fades out. A key's offset moves the
+  // element (UI: reference pixels; the scene camera: metres) and its shake is the
+  // size of a jitter at `frequency` laid over the offset; a value a key leaves out
+  // carries over from the key before it. Keyed clips ease out between keys.
+  struct TweenKey {
+    float time = 0.0f;  // seconds from the start of the clip
+    float scale = 1.0f;
+    float alpha = 1.0f;
+    Vec2 offset;
+    float shake = 0.0f;
+  };
   struct Tween {
     float seconds = 0.3f;
     Vec2 scale{1.0f, 1.0f};  // from, to
     Vec2 alpha{1.0f, 1.0f};  // from, to
     bool pulse = false;      // there and back again
     int cycles = 1;
+    std::vector<TweenKey> keys;  // in time order; when given they replace the above
+    float frequency = 12.0f;     // shakes per second
   };
   // How the sky and the world darken as the race's daylight runs out.
   struct Daylight {

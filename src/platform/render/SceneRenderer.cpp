@@ -39,6 +39,8 @@ constexpr int kOrderParticles = 2;
 constexpr int kOrderCarBody = 3;
 constexpr int kOrderWheels = 4;
 constexpr int kOrderWorldText = 1000;
+// How far a held button sinks in.
+constexpr float kPressedScale = 0.88f;
 // Text textures unused for this many frames are let go.
 constexpr int kTextKeepFrames = 120;
 
@@ -260,7 +262,8 @@ struct SceneRenderer::Impl {
     return sprite ? *sprite : art.Fallback();
   }
 
-  void RenderWorld(const Scene& scene, const RenderOptions& options, const ParticleField& particles);
+  void RenderWorld(const Scene& scene, const RenderOptions& options, const ParticleField& particles,
+                   const TweenClock& tweens);
   void RenderUi(const Scene& scene, const RenderOptions& options, const TweenClock& tweens);
   void DrawUiTree(const GameObject& object, const Canvas& canvas, const UiLayout::Screen& screen,
                   const TweenClock& tweens, float frameScale, Vec2 frameOffset, float frameAlpha);
@@ -287,7 +290,7 @@ const GameObject& CarRoot(const GameObject& part) {
 }  // namespace
 
 void SceneRenderer::Impl::RenderWorld(const Scene& scene, const RenderOptions& options,
-                                      const ParticleField& particles) {
+                                      const ParticleField& particles, const TweenClock& tweens) {
   const Camera* camera = Camera::Main(scene);
   WorldView view;
   view.width = options.width;
@@ -296,6 +299,9 @@ void SceneRenderer::Impl::RenderWorld(const Scene& scene, const RenderOptions& o
                          ? camera->orthographicSize
                          : kDefaultCameraSize;
   view.center = camera ? camera->transform().position() : Vec2{};
+  // The camera's clips ("Shake", "CamExplosion") jitter the view, not the camera the
+  // game moves: the follow and the world stay where they are.
+  if (camera) view.center += tweens.PoseOf(camera->gameObject(), art).offset;
   if (!IsFinite(view.center)) view.center = {};
   view.pixelsPerMetre = options.height / (2.0 * size);
   const float halfWidth = static_cast<float>(options.width / view.pixelsPerMetre * 0.5);
@@ -486,11 +492,19 @@ void SceneRenderer::Impl::DrawUiTree(const GameObject& object, const Canvas& can
   const UiLayout::Placement place = UiLayout::Place(object, canvas, art);
   // A tween scales its element and everything under it about the element's pivot.
   const TweenClock::Pose pose = tweens.PoseOf(object, art);
+  frameOffset += pose.offset * frameScale;  // a slide moves the element and what it holds
   const Vec2 pivot = place.pivot * frameScale + frameOffset;
   if (pose.scale.x != 1.0f || pose.alpha != 1.0f) {
     frameOffset = (frameOffset - pivot) * pose.scale.x + pivot;
     frameScale *= pose.scale.x;
     frameAlpha *= pose.alpha;
+  }
+  const Button* heldButton = object.GetComponent<Button>();
+  const bool pressed = heldButton && heldButton->enabled() && heldButton->isHeld();
+  if (pressed) {
+    // A held button sinks in: a little smaller, its face lit, its icon shaded.
+    frameOffset = (frameOffset - pivot) * kPressedScale + pivot;
+    frameScale *= kPressedScale;
   }
   const float pixelScale = static_cast<float>(screen.Scale());
   const auto mapping = [&](Vec2 size, Vec2 pivotInBox) {
@@ -515,15 +529,23 @@ void SceneRenderer::Impl::DrawUiTree(const GameObject& object, const Canvas& can
         const ArtLibrary::Sprite& faceArt = SpriteOrFallback(face == "round" ? "ui.face.round" : "ui.face.rounded");
         Shade shade;
         shade.alpha = frameAlpha * dim;
-        shade.light = button->isHeld() ? 1.35f : 1.0f;
+        shade.light = pressed ? 1.6f : 1.0f;
         shade.tint = image ? image->color : Color{};
         DrawArt(batch, faceArt, mapping(place.size, place.pivotInBox), shade);
+        // And a lit ring round it, so a thumb on the pedal shows.
+        const ArtLibrary::Sprite* ring = pressed ? art.FindSprite("ui.pressedRing") : nullptr;
+        if (ring) {
+          Shade ringShade;
+          ringShade.alpha = frameAlpha;
+          DrawArt(batch, *ring, mapping(place.size, place.pivotInBox), ringShade);
+        }
       }
     }
     if (image) {
       Shade shade;
       shade.tint = image->color;
       shade.alpha = image->color.a * frameAlpha * dim;
+      if (pressed) shade.light = 0.8f;
       const float fill = std::isfinite(image->fillAmount) ? image->fillAmount : 1.0f;
       DrawArt(batch, sprite ? *sprite : art.Fallback(), mapping(place.size, place.pivotInBox), shade, fill);
     }
@@ -556,8 +578,7 @@ void SceneRenderer::Impl::DrawUiTree(const GameObject& object, const Canvas& can
 
 void SceneRenderer::Impl::RenderUi(const Scene& scene, const RenderOptions& options, const TweenClock& tweens) {
   const UiLayout::Screen screen{options.width, options.height};
-  for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
-    if (!canvas->enabled()) continue;
+  for (const Canvas* canvas : UiLayout::CanvasesInDrawOrder(scene)) {
     const Transform& root = canvas->transform();
     // A canvas inside another is drawn with it, in the outer one's order.
     if (root.parent() && UiLayout::CanvasAbove(root.parent()->gameObject())) continue;
@@ -586,6 +607,14 @@ void SceneRenderer::Render(const Scene& scene, const RenderOptions& options, con
                            const TweenClock& tweens) {
   Impl& impl = *impl_;
   ++impl.frame;
+  // Anchored elements are placed for this target; the screen input hits is left as
+  // it was (the window sets its own).
+  const UiLayout::Screen shownBefore = UiLayout::CurrentScreen();
+  UiLayout::SetScreen({options.width, options.height});
+  struct Restore {
+    UiLayout::Screen screen;
+    ~Restore() { UiLayout::SetScreen(screen); }
+  } restore{shownBefore};
   impl.batch = ShapeBatch(options.width, options.height);
   SDL_SetRenderDrawBlendMode(impl.renderer, SDL_BLENDMODE_BLEND);
   const ArtLibrary::Daylight& daylight = impl.art.daylight();
@@ -594,7 +623,7 @@ void SceneRenderer::Render(const Scene& scene, const RenderOptions& options, con
   SDL_SetRenderDrawColor(impl.renderer, static_cast<Uint8>(sky.r * 255), static_cast<Uint8>(sky.g * 255),
                          static_cast<Uint8>(sky.b * 255), 255);
   SDL_RenderClear(impl.renderer);
-  impl.RenderWorld(scene, options, particles);
+  impl.RenderWorld(scene, options, particles, tweens);
   impl.RenderUi(scene, options, tweens);
   impl.ForgetOldTexts();
 }

@@ -12,13 +12,14 @@ class GameObject;
 class Scene;
 
 // Turns the clips the game plays on Animation components ("ShowWin", "TooSlow"...)
-// into tweens of scale and opacity, timed in real (unscaled) seconds: a pause
-// window opens while the game's time stands still.
+// into tweens of scale, opacity and position (a slide, a shake), timed in real
+// (unscaled) seconds: a pause window opens while the game's time stands still.
 class TweenClock final {
  public:
   struct Pose {
     Vec2 scale{1.0f, 1.0f};
     float alpha = 1.0f;
+    Vec2 offset;  // UI: reference pixels; the scene camera: metres
   };
 
   // Notices newly played clips (a clip played again restarts) and moves time on.
