@@ -10,6 +10,7 @@
 #include "platform/DebugView.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
+#include "platform/Time.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameEvents.h"
 #include "platform/Prefs.h"
@@ -104,7 +105,7 @@ std::string Usage(const std::string& command) {
       {"delete", "delete pref <key>"},
       {"print", "print text <object> | print pref <key> | print value <name> | print prefs"},
       {"expect", "expect text <object> <value> | expect pref <key> <value> | expect value <name> <op> <number>"},
-      {"screenshot", "screenshot <file.png> [debug]"},
+      {"screenshot", "screenshot <file.png> [debug|<width>x<height>]"},
       {"pad", "pad press|release|tap <a|b|x|y|start|back|dpup|dpdown|dpleft|dpright> | pad axis "
               "<leftx|lefty|rightx|righty|lefttrigger|righttrigger> <-1..1>"},
   };
@@ -145,6 +146,9 @@ void HeadlessDriver::RunFrame() {
   session_.RunFrame(kFrameSeconds);
   const FrameLoop& loop = FrameLoop::Get();
   const Scene& scene = SceneManager::GetActiveScene();
+  // As the window does: particles on game time (still in a pause), clips on real time.
+  particles_.Advance(scene, Time::DeltaTime(), ArtLibrary::Default());
+  tweens_.Advance(scene, kFrameSeconds, ArtLibrary::Default());
   if (loop.sceneLoadCount() != seenSceneLoads_ && scene.started()) {
     seenSceneLoads_ = loop.sceneLoadCount();
     events_.Write("scene", {{"name", scene.name()}, {"index", scene.buildIndex()}});
@@ -525,13 +529,27 @@ HeadlessDriver::Outcome HeadlessDriver::ExpectCommand(const std::vector<std::str
 
 HeadlessDriver::Outcome HeadlessDriver::ScreenshotCommand(const std::vector<std::string>& words) {
   const bool debug = words.size() == 3 && words[2] == "debug";
-  if (words.size() != 2 && !debug) return Failure{Usage("screenshot")};
+  // A size such as 2340x1080 shows the frame of another screen shape.
+  int width = 1280;
+  int height = 720;
+  if (words.size() == 3 && !debug) {
+    const std::string& size = words[2];
+    const auto cross = size.find('x');
+    const auto w = cross == std::string::npos ? std::nullopt : ParseInt(size.substr(0, cross));
+    const auto h = cross == std::string::npos ? std::nullopt : ParseInt(size.substr(cross + 1));
+    if (!w || !h || *w <= 0 || *h <= 0) return Failure{Usage("screenshot")};
+    width = *w;
+    height = *h;
+  } else if (words.size() != 2 && !debug) {
+    return Failure{Usage("screenshot")};
+  }
   std::string error;
   // The frame as the window draws it; "debug" draws the physics shapes and the
   // camera's view instead, to see what the game simulates.
   const bool saved = debug ? SaveDebugScreenshot(SceneManager::GetActiveScene(), words[1], &error)
                            : SaveSceneScreenshot(SceneManager::GetActiveScene(), words[1],
-                                                 WindowMode::CurrentRenderOptions(1280, 720), &error);
+                                                 WindowMode::CurrentRenderOptions(width, height), &error, &particles_,
+                                                 &tweens_);
   if (!saved) return Failure{"screenshot: " + error};
   events_.Write("screenshot", {{"file", words[1]}, {"view", debug ? "debug" : "game"}});
   return std::nullopt;

@@ -13,6 +13,8 @@
 #include "ScriptReader.h"
 #include "platform/input/ControlHolds.h"
 #include "platform/input/GamepadRouter.h"
+#include "platform/render/ParticleField.h"
+#include "platform/render/TweenClock.h"
 
 class GameSession;
 class GameObject;
@@ -73,6 +75,10 @@ class HeadlessDriver final {
   // A game controller, routed as the window routes a real one.
   ControlHolds padHolds_;
   GamepadRouter gamepad_;
+  // What the window would have on screen: particles and clips move on with every
+  // frame, so a screenshot shows the blast, the flame or the banner of that moment.
+  ParticleField particles_;
+  TweenClock tweens_;
   int seenSceneLoads_ = 0;
   std::vector<std::string> eventsSinceMark_;
   bool quit_ = false;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+
+namespace {
+constexpr float kNarrowestAspect = 4.0f / 3.0f;
+}  // namespace
 
 CameraMoving::CameraMoving() { RegisterMethod("StartCam", [this] { StartCam(); }); }
 
@@ -28,5 +33,14 @@ void CameraMoving::FixedUpdate() {
   }
   const Vec2 position = transform().position();
   const float rate = std::clamp(Time::DeltaTime() * smoothing, 0.0f, 1.0f);
-  transform().SetPosition(position + (destPoint - position) * rate);
+  Vec2 next = position + (destPoint - position) * rate;
+  if (keepInView > 0.0f) {
+    if (const Camera* camera = gameObject().GetComponent<Camera>()) {
+      const Vec2 half = camera->HalfExtents(kNarrowestAspect);
+      const Vec2 slack{std::max(0.0f, half.x - keepInView), std::max(0.0f, half.y - keepInView)};
+      next.x = std::clamp(next.x, targetPosition.x - slack.x, targetPosition.x + slack.x);
+      next.y = std::clamp(next.y, targetPosition.y - slack.y, targetPosition.y + slack.y);
+    }
+  }
+  transform().SetPosition(next);
 }

@@ -4,7 +4,8 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
-// Keeps the scene camera on the car with a fixed offset and smoothing.
+// Keeps the scene camera on the car with a fixed offset and smoothing, and never
+// lets the car leave the view.
 class CameraMoving final : public Component {
  public:
   CameraMoving();
@@ -16,6 +17,10 @@ class CameraMoving final : public Component {
   float camstarty = 0.0f;
   float targetShift = 3.0f;
   bool stopCamHor = false;    // hold the camera's x
+  // However fast the target flies (moon gravity, a long jump), it stays at least
+  // this far (metres) inside the view; 0 or less lets the smoothing lag freely.
+  // The view's width is taken at the narrowest screen the game supports (4:3).
+  float keepInView = 1.5f;
 
   // --- own state ---
   Vec2 destPoint;

@@ -433,12 +433,13 @@ def screen():
         {"name": "Rocket", "position": [240, -260], "components": [
             {"type": "Image", "sprite": "ui.Rocket"},
             {"type": "Button", "onPress": [{"target": "Car9RocketGun", "method": "StartRocket"}]},
+            {"type": "Anchor", "edge": [1, -1]},  # beside the gas and boost buttons on any screen
         ], "children": [
             {"name": "RocketReload", "components": [
                 {"type": "Image", "sprite": "ui.rocketReload", "color": [0, 0, 0, 0.5], "fillAmount": 0}]},
         ]},
         {"name": "PatronCount", "position": [240, -180], "components": [
-            {"type": "Text", "text": "0", "fontSize": 30}]},
+            {"type": "Text", "text": "0", "fontSize": 30}, {"type": "Anchor", "edge": [1, -1]}]},
     ]}
 
 
