@@ -1,10 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the world objects of the first map: the templates of the zombies, boxes,
-planks, barrels, debris, saws, bombs, rockets and explosions (data/templates/), and
-data/scenes/Map1Objects.json, which the Map1 scene includes: the road segments of the
-first stage with what stands on them, the activation area that switches them and
-their zombies on near the player, the zombies' voice, the rocket button and the
-ammunition label.
+"""Writes the templates of the world objects: the zombies, boxes, planks, barrels,
+debris, saws, bombs, rockets and explosions (data/templates/). Where they stand on
+each map is the map generator's (make_maps.py).
 
 Physics layers (the car ignores the pairs (6,7) (9,0) (9,7) (9,8) (0,10) (8,15)
 (7,15) (6,6) (6,15); the zombies add (13,13), the rockets (14,8)):
@@ -26,21 +23,14 @@ Physics layers (the car ignores the pairs (6,7) (9,0) (9,7) (9,8) (0,10) (8,15)
 Run it again after a change and commit the JSON it writes.
 """
 import json
-import math
 import pathlib
-import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_map1 import ground_height  # noqa: E402  the road the objects stand on
-
 TEMPLATES = ROOT / "data" / "templates"
-SCENES = ROOT / "data" / "scenes"
 
 DEFAULT_LAYER = 0
 DEBRIS_LAYER = 7
 WEAPON_LAYER = 8
-WATCHER_LAYER = 9
 SAW_LAYER = 10
 ZOMBIE_LAYER = 13
 ROCKET_LAYER = 14
@@ -251,7 +241,16 @@ EFFECTS = [
     "BoostEffect", "SpeedEffect", "FuelEffect", "DeSpeedEffect", "LittleZombieEffect", "HugeZombieEffect",
     "FatZombieEffect", "MoonEffect", "WheelBuffEffect", "WheelDeEffect", "WeaponEffect", "AccelEffect", "ResEffect",
 ]
+# The later maps' random boxes draw from a wilder list: the camera shake, the slow
+# acceleration (3, negative) and the wrong pedals among them.
+WILD_EFFECTS = [
+    "BoostEffect", "CameraEffect", "FuelEffect", "DeAccelEffect", "LittleZombieEffect", "PedalsEffect",
+    "FatZombieEffect", "JupiterEffect", "WheelBuffEffect", "WheelDeEffect", "WeaponEffect", "SpeedEffect",
+    "ResEffect",
+]
 SPECIFIC_EFFECT = "JupiterEffect"
+# Specific boxes of their own effect, named SpecificBox<effect without "Effect">.
+OTHER_SPECIFIC_EFFECTS = ["CameraEffect", "DeAccelEffect", "PedalsEffect"]
 
 
 def open_sound():
@@ -259,25 +258,25 @@ def open_sound():
     return {"name": "OpenSound", "components": [{"type": "AudioSource", "clip": "boxOpen"}]}
 
 
-def random_box():
-    return {"name": "RandomBox", "layer": DEFAULT_LAYER, "components": [
+def random_box(name="RandomBox", effects=EFFECTS):
+    return {"name": name, "layer": DEFAULT_LAYER, "components": [
         {"type": "Rigidbody2D", "mass": 8},
         {"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]},
         {"type": "SpriteRenderer", "sprite": "world.randomBox"},
         {"type": "DestroyEffectObj", "destractable": "BoxPieces", "effectable": "BoxOpenEffect",
          "audioSource": "OpenSound", "clip": "boxBreak",
-         "boxEffects": list(EFFECTS)},
+         "boxEffects": list(effects)},
     ], "children": [open_sound()]}
 
 
-def specific_box():
-    return {"name": "SpecificBox", "layer": DEFAULT_LAYER, "components": [
+def specific_box(name="SpecificBox", effect=SPECIFIC_EFFECT):
+    return {"name": name, "layer": DEFAULT_LAYER, "components": [
         {"type": "Rigidbody2D", "mass": 8},
         {"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]},
         {"type": "SpriteRenderer", "sprite": "world.specificBox"},
         {"type": "DestroySpecificObj", "destractable": "BoxPieces", "effectable": "BoxOpenEffect",
          "audioSource": "OpenSound", "clip": "boxBreak",
-         "boxEffect": SPECIFIC_EFFECT},
+         "boxEffect": effect},
     ], "children": [open_sound()]}
 
 
@@ -340,6 +339,9 @@ def templates():
         "Plank": plank(),
         "RandomBox": random_box(),
         "SpecificBox": specific_box(),
+        "RandomBoxWild": random_box("RandomBoxWild", WILD_EFFECTS),
+        **{f"SpecificBox{e.removesuffix('Effect')}": specific_box(f"SpecificBox{e.removesuffix('Effect')}", e)
+           for e in OTHER_SPECIFIC_EFFECTS},
         "Barrel": barrel(),
         "BoxPieces": pieces("BoxPieces", "world.boxPiece", (1.0, 1.0), 2, 2, 260),
         "BrickPieces": pieces("BrickPieces", "world.brickPiece", (1.0, 1.0), 3, 2, 200),
@@ -354,112 +356,6 @@ def templates():
     return made
 
 
-# ---------------------------------------------------------------- the first stage
-def on_road(template, x, lift, name=None, **extra):
-    y = ground_height(x) + lift
-    placed = {"template": template, "position": vec(x, y), **extra}
-    if name:
-        placed["name"] = name
-    return placed
-
-
-def standing(template, x, half_height, name):
-    # A little above the road: dynamic objects settle onto it in the first steps.
-    return on_road(template, x, half_height + 0.05, name)
-
-
-def zombie_at(kind, x, name):
-    return on_road(f"Zombie{kind}", x, 0.0, name)
-
-
-def segment(name, x0, x1, objects):
-    """A road segment: its marker spans the segment, its first child holds the objects
-    and stays off until the activation area reaches the marker."""
-    cx = (x0 + x1) / 2
-    return {"name": name, "tag": "Pattern", "layer": MARKER_LAYER, "position": vec(cx, 0), "components": [
-        {"type": "BoxCollider2D", "isTrigger": True, "size": vec(x1 - x0, 60), "offset": [0, 0]},
-    ], "children": [{"name": f"{name}Objects", "active": False, "position": vec(-cx, 0), "children": objects}]}
-
-
-def stage_one():
-    return [
-        segment("Segment1", 40, 120, [
-            zombie_at(1, 55, "Zombie1a"),
-            standing("Box", 65, 0.5, "Box1"),
-            zombie_at(2, 75, "Zombie2a"),
-            standing("RandomBox", 85, 0.5, "RandomBox1"),
-            standing("Barrel", 95, 0.55, "Barrel1"),
-            standing("Barrel", 96.2, 0.55, "Barrel2"),
-            standing("Plank", 98.5, 1.2, "Plank1"),
-            zombie_at(3, 110, "Zombie3a"),
-        ]),
-        segment("Segment2", 120, 178, [
-            standing("Box", 130, 0.5, "Box2"),
-            # On top of the box: when the car knocks the box away it falls and breaks.
-            on_road("BrickBox", 130, 1.6, "BrickBox1"),
-            on_road("Saw", 140, 0.6, "Saw1"),
-            zombie_at(1, 143, "Zombie1b"),
-            standing("SpecificBox", 155, 0.5, "SpecificBox1"),
-            zombie_at(4, 168, "Boss1"),
-        ]),
-        segment("Segment3", 210, 295, [
-            zombie_at(2, 220, "Zombie2b"),
-            zombie_at(1, 223, "Zombie1c"),
-            zombie_at(3, 226, "Zombie3b"),
-            standing("Barrel", 240, 0.55, "Barrel3"),
-            standing("Box", 250, 0.5, "Box3"),
-            standing("Plank", 258, 1.2, "Plank2"),
-            zombie_at(2, 270, "Zombie2c"),
-            on_road("Saw", 285, 0.6, "Saw2"),
-            zombie_at(1, 288, "Zombie1d"),
-        ]),
-        segment("Segment4", 345, 500, [
-            zombie_at(3, 360, "Zombie3c"),
-            standing("RandomBox", 380, 0.5, "RandomBox2"),
-            standing("Barrel", 400, 0.55, "Barrel4"),
-            standing("Barrel", 401.2, 0.55, "Barrel5"),
-            standing("Box", 410, 0.5, "Box4"),
-            zombie_at(4, 450, "Boss2"),
-            zombie_at(1, 465, "Zombie1e"),
-            standing("Box", 480, 0.5, "Box5"),
-        ]),
-    ]
-
-
-def screen():
-    """The rocket button (with its reload indicator) and the ammunition label, on a
-    canvas of their own so the race screen's file stays as it is."""
-    return {"name": "WorldScreen", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Rocket", "position": [240, -260], "components": [
-            {"type": "Image", "sprite": "ui.Rocket"},
-            {"type": "Button", "onPress": [{"target": "Car9RocketGun", "method": "StartRocket"}]},
-            {"type": "Anchor", "edge": [1, -1]},  # beside the gas and boost buttons on any screen
-        ], "children": [
-            {"name": "RocketReload", "components": [
-                {"type": "Image", "sprite": "ui.rocketReload", "color": [0, 0, 0, 0.5], "fillAmount": 0}]},
-        ]},
-        {"name": "PatronCount", "position": [240, -180], "components": [
-            {"type": "Text", "text": "0", "fontSize": 30}, {"type": "Anchor", "edge": [1, -1]}]},
-    ]}
-
-
-def scene_objects():
-    return [
-        {"name": "Voice", "components": [{"type": "AudioSource", "clip": "zombieVoice"}]},
-        {"name": "WorldSounds", "components": [{"type": "AudioSource", "clip": "boxBreak"}]},
-        {"name": "ActivationArea", "layer": WATCHER_LAYER, "components": [
-            {"type": "Rigidbody2D", "gravityScale": 0, "fixedRotation": True},
-            # About two screens wide around the view: objects wake before they come into sight.
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [56, 40]},
-            {"type": "FollowView", "target": "SceneCamera", "offset": [6, 0]},
-            {"type": "ZombieDetect"},
-            {"type": "CarDetect"},
-        ]},
-        *stage_one(),
-        screen(),
-    ]
-
-
 def write(path, value):
     path.write_text(json.dumps(value, indent=1, ensure_ascii=False) + "\n")
 
@@ -468,7 +364,6 @@ def main():
     TEMPLATES.mkdir(parents=True, exist_ok=True)
     for name, description in templates().items():
         write(TEMPLATES / f"{name}.json", description)
-    write(SCENES / "Map1Objects.json", {"objects": scene_objects()})
 
 
 if __name__ == "__main__":
