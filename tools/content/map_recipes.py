@@ -84,7 +84,7 @@ MAP1 = {
     "scene": "Map1", "music": "music.race1", "road_end": 1100.0,
     "road": {"flat": 25, "grow": 120.0,
              "hills": [(2.2, 14.0, 0.0, 1.0), (1.4, 5.3, 1.0, 0.35), (3.0, 41.0, 0.0, 1.0)],
-             "features": [("ramp", 180, 20, 0.22, 6, 4.4), ("ravine", 300.0, 336.0, 9.0)]},
+             "features": [("ramp", 180, 20, 0.22, 6, 4.4), ("ravine", 300.0, 336.0, 9.0, {"planks": 14, "gap": [7], "drop": 0.4})]},
     "theme": {"layers": [
         {"name": "Sky", "sprite": "background.sky", "x": 1.0, "y": 0.0, "width": 60.0, "height": 40.0,
          "color": [0.45, 0.65, 0.9, 1], "order": -30, "lift": 10},
