@@ -33,14 +33,23 @@ void CameraMoving::FixedUpdate() {
   }
   const Vec2 position = transform().position();
   const float rate = std::clamp(Time::DeltaTime() * smoothing, 0.0f, 1.0f);
-  Vec2 next = position + (destPoint - position) * rate;
-  if (keepInView > 0.0f) {
-    if (const Camera* camera = gameObject().GetComponent<Camera>()) {
-      const Vec2 half = camera->HalfExtents(kNarrowestAspect);
-      const Vec2 slack{std::max(0.0f, half.x - keepInView), std::max(0.0f, half.y - keepInView)};
-      next.x = std::clamp(next.x, targetPosition.x - slack.x, targetPosition.x + slack.x);
-      next.y = std::clamp(next.y, targetPosition.y - slack.y, targetPosition.y + slack.y);
-    }
-  }
-  transform().SetPosition(next);
+  transform().SetPosition(position + (destPoint - position) * rate);
+  KeepTargetInView();
+}
+
+// After the frame's physics steps too: the step that follows the follow moves the
+// car on, by metres a step when it flies.
+void CameraMoving::LateUpdate() { KeepTargetInView(); }
+
+void CameraMoving::KeepTargetInView() {
+  if (!target || !(keepInView > 0.0f)) return;
+  const Camera* camera = gameObject().GetComponent<Camera>();
+  if (!camera) return;
+  const Vec2 targetPosition = target->transform().position();
+  const Vec2 half = camera->HalfExtents(kNarrowestAspect);
+  const Vec2 slack{std::max(0.0f, half.x - keepInView), std::max(0.0f, half.y - keepInView)};
+  Vec2 position = transform().position();
+  position.x = std::clamp(position.x, targetPosition.x - slack.x, targetPosition.x + slack.x);
+  position.y = std::clamp(position.y, targetPosition.y - slack.y, targetPosition.y + slack.y);
+  transform().SetPosition(position);
 }

@@ -31,4 +31,8 @@ class CameraMoving final : public Component {
   // Takes the offsets from where the camera and the target stand now.
   void StartCam();
   void FixedUpdate() override;
+  void LateUpdate() override;
+
+ private:
+  void KeepTargetInView();
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "menu/Localization.h"
+#include "platform/Camera.h"
 
 #include "persistence/PrefKeys.h"
 #include "platform/SpriteRenderer.h"
@@ -143,6 +147,23 @@ TEST_F(CarPartsTest, TheEndFinishesOrAfterTheGameShowsFinish) {
   EXPECT_FALSE(race->isRace);
   RunSeconds(3.0f);
   EXPECT_EQ(ResultTitles(), std::vector<std::string>{"Stage completed!"});
+}
+
+TEST_F(CarPartsTest, UnderMoonGravityTheCameraKeepsTheCarInView) {
+  StartRace();
+  GameObject* cameraObject = Named("SceneCamera");
+  const Camera* camera = cameraObject->GetComponent<Camera>();
+  car->rb->SetGravityScale(-3.0f);  // the car floats up faster and faster
+  carManager->GasDown();
+  float farthest = 0.0f;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    RunFrames(1);
+    const Vec2 seen = car->transform().position() - cameraObject->transform().position();
+    const Vec2 half = camera->HalfExtents(4.0f / 3.0f);
+    farthest = std::max({farthest, std::fabs(seen.x) / half.x, std::fabs(seen.y) / half.y});
+  }
+  EXPECT_GT(car->transform().position().y, 50.0f);  // it really flew off
+  EXPECT_LT(farthest, 1.0f);
 }
 
 TEST_F(CarPartsTest, AStageCompletedInRussianIsSpeltRight) {

@@ -25,8 +25,7 @@ TweenClock::Pose KeyedPose(const ArtLibrary::Tween& tween, float seconds) {
     const ArtLibrary::TweenKey& b = keys[i + 1];
     if (seconds >= b.time) continue;
     const float span = b.time - a.time;
-    const float k = seconds <= a.time || !(span > 0.0f) ? (seconds < a.time ? 0.0f : 1.0f)
-                                                        : EaseOut((seconds - a.time) / span);
+    const float k = seconds <= a.time ? 0.0f : (span > 0.0f ? EaseOut((seconds - a.time) / span) : 1.0f);
     at.scale = a.scale + (b.scale - a.scale) * k;
     at.alpha = a.alpha + (b.alpha - a.alpha) * k;
     at.offset = a.offset + (b.offset - a.offset) * k;
