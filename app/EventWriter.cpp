@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 #include "platform/Time.h"
 
@@ -19,5 +20,6 @@ void EventWriter::Write(const std::string& event, const Members& members) {
   line["t"] = std::round(Time::GameTime() * 1000.0) / 1000.0;
   line["event"] = event;
   for (const auto& [key, value] : members.items()) line[key] = value;
-  out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  // Line by line: a program reading the events through a pipe sees each as it happens.
+  out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n' << std::flush;
 }

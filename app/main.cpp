@@ -21,7 +21,9 @@ constexpr const char* kUsage =
     "  --seed N       the random seed (default 1)\n"
     "  --lang CODE    the system language to assume, e.g. ja or ru_RU.UTF-8\n"
     "  --fullscreen   open the window full screen\n"
-    "  --window WxH   open the window at that size, e.g. 1920x1080 (default: as last left)\n";
+    "  --window WxH   open the window at that size, e.g. 1920x1080 (default: as last left)\n"
+    "  --help         print this and exit\n"
+    "  --version      print the game's version and exit\n";
 
 struct CommandLine {
   bool headless = false;
@@ -67,6 +69,18 @@ bool Parse(int argc, char** argv, CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked for, these are the answer, not an error: standard output, exit code 0.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "sundown " << SUNDOWN_VERSION << "\n";
+      return 0;
+    }
+  }
   CommandLine line;
   if (!Parse(argc, argv, line)) {
     std::cerr << kUsage;

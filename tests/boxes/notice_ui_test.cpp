@@ -6,6 +6,7 @@
 
 #include "boxes/BoxRig.h"
 #include "persistence/PrefKeys.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -144,7 +145,8 @@ TEST_P(RandomBoxTotalTest, TheTenthHundredthAndFiveHundredthBoxReportAchievement
 INSTANTIATE_TEST_SUITE_P(Totals, RandomBoxTotalTest,
                          ::testing::Values(TotalCase{0, false}, TotalCase{8, false}, TotalCase{9, true},
                                            TotalCase{10, false}, TotalCase{99, true}, TotalCase{499, true},
-                                           TotalCase{500, false}));
+                                           TotalCase{500, false}),
+                         [](const auto& info) { return "After" + std::to_string(info.param.storedBefore); });
 
 TEST_F(NoticeUITest, AKillNoticeDuringAnEffectChangesTheBannerButTheCountdownRunsOn) {
   StartBoxRace();

@@ -5,6 +5,7 @@
 
 #include "platform/Scene.h"
 #include "support/LoopFixture.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ TEST_P(FixedStepTest, PhysicsStepsFollowScaledFrameTime) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, FixedStepTest,
                          ::testing::Values(StepCase{1.0f, 60, 50}, StepCase{0.5f, 60, 25}, StepCase{2.0f, 30, 50},
-                                           StepCase{0.0f, 120, 0}));
+                                           StepCase{0.0f, 120, 0}),
+                         [](const auto& info) { return "Scale" + ParamNames::Number(info.param.timeScale) + "For" + std::to_string(info.param.frames) + "Frames"; });
 
 TEST_F(FrameLoopTest, ObjectMadeDuringAFrameStartsBeforeItsFirstUpdate) {
   Load("spawn", [](Scene&) {});

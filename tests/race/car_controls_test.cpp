@@ -2,6 +2,7 @@
 
 #include "persistence/PrefKeys.h"
 #include "race/RaceRig.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, WarningTest,
                                            WarningCase{0.01f, 80.0f, false, true, false, false},
                                            WarningCase{15.0f, 59.9f, true, false, true, false},
                                            WarningCase{120.0f, 60.0f, false, false, false, false},
-                                           WarningCase{-5.0f, 250.0f, false, false, false, true}));
+                                           WarningCase{-5.0f, 250.0f, false, false, false, true}),
+                         [](const auto& info) { return "Fuel" + ParamNames::Number(info.param.fuel) + "Boost" + ParamNames::Number(info.param.boost) + (info.param.endFuelBefore ? "WarnedBefore" : ""); });
 
 TEST_F(CarControlsTest, TopSpeedTimerReportsEachLevelOnceAndResetsWhenSlower) {
   StartRace();

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "race/RaceRig.h"
 #include "world/Weapon.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapBalanceTest,
                                            BalanceCase{2, 1, 0.27f}, BalanceCase{3, 3, 0.38f},
                                            BalanceCase{4, 3, 0.27f}, BalanceCase{5, 1, 0.42f},
                                            BalanceCase{5, 2, 0.38f}, BalanceCase{6, 1, 0.32f},
-                                           BalanceCase{6, 3, 0.38f}, BalanceCase{7, 1, 0.4f}));
+                                           BalanceCase{6, 3, 0.38f}, BalanceCase{7, 1, 0.4f}),
+                         [](const auto& info) { return "Map" + std::to_string(info.param.storedMap) + "Stage" + std::to_string(info.param.storedStage); });
 
 struct CarIdCase {
   int id;
@@ -110,7 +112,8 @@ TEST_P(DrivePushFactorTest, FastCarsGetAStrongerPush) {
 
 INSTANTIATE_TEST_SUITE_P(Cars, DrivePushFactorTest,
                          ::testing::Values(CarIdCase{0, 1.0f}, CarIdCase{6, 1.0f}, CarIdCase{7, 1.25f},
-                                           CarIdCase{8, 1.5f}, CarIdCase{9, 1.0f}));
+                                           CarIdCase{8, 1.5f}, CarIdCase{9, 1.0f}),
+                         [](const auto& info) { return "Car" + std::to_string(info.param.id); });
 
 TEST_F(CarDriveTest, UpgradesOfTheSelectedCarApply) {
   PlayerPrefs::SetInt(PrefKeys::kCar, 0);
@@ -161,7 +164,8 @@ TEST_P(BoostStartTest, ABoostStartsOnlyAboveSixty) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BoostStartTest,
                          ::testing::Values(BoostCase{60.0f, false}, BoostCase{60.01f, true}, BoostCase{61.0f, true},
-                                           BoostCase{30.0f, false}));
+                                           BoostCase{30.0f, false}),
+                         [](const auto& info) { return "Boost" + ParamNames::Number(info.param.boost); });
 
 TEST_F(CarDriveTest, AStartedBoostBurnsToZeroAndNeedsSixtyAgain) {
   StartRace();

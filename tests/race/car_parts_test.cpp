@@ -10,6 +10,7 @@
 #include "platform/SpriteRenderer.h"
 #include "race/RaceRig.h"
 #include "vehicle/Paralax.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -298,6 +299,7 @@ TEST_P(ParallaxTest, LayerJumpsOneWidthPerFrameUntilItHasCaughtUp) {
 INSTANTIATE_TEST_SUITE_P(Layers, ParallaxTest,
                          ::testing::Values(LayerCase{0.0f, 5.0f, 0.0f}, LayerCase{0.0f, 10.5f, 10.0f},
                                            LayerCase{0.0f, 45.0f, 40.0f}, LayerCase{0.5f, 45.0f, 20.0f},
-                                           LayerCase{1.0f, 45.0f, 0.0f}));
+                                           LayerCase{1.0f, 45.0f, 0.0f}),
+                         [](const auto& info) { return "Effect" + ParamNames::Number(info.param.effect) + "CameraAt" + ParamNames::Number(info.param.cameraX); });
 
 }  // namespace

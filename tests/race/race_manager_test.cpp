@@ -2,6 +2,7 @@
 
 #include "persistence/PrefKeys.h"
 #include "race/RaceRig.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ TEST_P(StageSlotTest, ReadsMapAndStageAndFindsTheirSlot) {
 INSTANTIATE_TEST_SUITE_P(Stages, StageSlotTest,
                          ::testing::Values(StageCase{0, 0, 0, 0, 1}, StageCase{6, 2, 5, 1, 15},
                                            StageCase{5, 1, 4, 0, 13}, StageCase{2, 3, 1, 2, 6},
-                                           StageCase{6, 3, 5, 2, 16}));
+                                           StageCase{6, 3, 5, 2, 16}),
+                         [](const auto& info) { return "StoredMap" + std::to_string(info.param.storedMap) + "Stage" + std::to_string(info.param.storedStage); });
 
 TEST_F(RaceManagerTest, ClocksStandStillUntilTheFirstPressThenRun) {
   StartRace();
@@ -118,7 +120,8 @@ TEST_P(LifeCostTest, ALifeCostsDaylightByTheRecoveryUpgrade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recovery, LifeCostTest,
-                         ::testing::Values(LifeCase{0, 10}, LifeCase{1, 8}, LifeCase{2, 6}, LifeCase{3, 4}));
+                         ::testing::Values(LifeCase{0, 10}, LifeCase{1, 8}, LifeCase{2, 6}, LifeCase{3, 4}),
+                         [](const auto& info) { return "Recovery" + std::to_string(info.param.recovery); });
 
 TEST_F(RaceManagerTest, LifeWithTimeStepZeroCostsTenAndNoneLeftCostsNothing) {
   StartRace();

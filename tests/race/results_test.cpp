@@ -13,6 +13,7 @@
 #include "race/RunResult.h"
 #include "world/DestroyObj.h"
 #include "support/TempDir.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ TEST_P(SpeedTextTest, ShowsAtMostFourCharactersAndNeverInfinity) {
 INSTANTIATE_TEST_SUITE_P(Speeds, SpeedTextTest,
                          ::testing::Values(SpeedCase{0.0f, 10.0f, "0"}, SpeedCase{500.0f, 0.0f, "0"},
                                            SpeedCase{559.5f, 29.0f, "92.0"}, SpeedCase{5000.0f, 20.0f, "1193"},
-                                           SpeedCase{3.0f, 100.0f, "0.14"}));
+                                           SpeedCase{3.0f, 100.0f, "0.14"}),
+                         [](const auto& info) { return "Distance" + ParamNames::Number(info.param.distance) + "In" + ParamNames::Number(info.param.seconds) + "s"; });
 
 TEST(RunResultTest, ARunEndingBehindItsStartIsWorthNothing) {
   RunFacts facts;
@@ -200,7 +202,8 @@ TEST_P(BestTimeTest, ACompletedStageStoresItsTimeAndPoints) {
 
 INSTANTIATE_TEST_SUITE_P(Times, BestTimeTest,
                          ::testing::Values(BestTimeCase{57.5f, 625}, BestTimeCase{120.0f, 0}, BestTimeCase{125.0f, 0},
-                                           BestTimeCase{12.34f, 1077}));
+                                           BestTimeCase{12.34f, 1077}),
+                         [](const auto& info) { return ParamNames::Number(info.param.seconds) + "s"; });
 
 TEST_F(ResultsTest, AReplayedCompletedStageKeepsItsRecordsAndMayImproveTheTime) {
   PlayerPrefs::SetString(PrefKeys::kDataStage, "{\"road\":[true,true,false,false,false,false,false,false,false,false,"
@@ -371,7 +374,8 @@ TEST_P(NearBoxTest, ABoxHasItsColliderOnlyNearTheCar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, NearBoxTest,
-                         ::testing::Values(NearCase{299.0f, true}, NearCase{300.0f, false}, NearCase{10.0f, true}));
+                         ::testing::Values(NearCase{299.0f, true}, NearCase{300.0f, false}, NearCase{10.0f, true}),
+                         [](const auto& info) { return "At" + ParamNames::Number(info.param.distance); });
 
 TEST(ResourcesTest, SpendingShowsAndStoresTheNewAmount) {
   PlayerPrefs::DeleteAll();

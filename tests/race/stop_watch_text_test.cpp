@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "race/StopWatchText.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Times, StopWatchTextTest,
                                            WatchCase{83.0f, nullptr}, WatchCase{82.999f, nullptr},
                                            WatchCase{3725.5f, "02:05.50"}, WatchCase{0.004f, nullptr},
                                            WatchCase{0.016666668f, "00:00.02"}, WatchCase{59.99f, "00:59.99"},
-                                           WatchCase{0.125f, "00:00.12"}, WatchCase{0.375f, "00:00.38"}));
+                                           WatchCase{0.125f, "00:00.12"}, WatchCase{0.375f, "00:00.38"}),
+                         [](const auto& info) { return "At" + ParamNames::Number(info.param.seconds) + "s"; });
 
 }  // namespace

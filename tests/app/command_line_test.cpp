@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Output {
+  int code = -1;
+  std::string out;  // standard output only
+};
+
+Output RunGame(const std::string& arguments) {
+  const std::string command = std::string(SUNDOWN_BINARY) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  Output run;
+  char buffer[4096];
+  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) run.out.append(buffer, read);
+  run.code = WEXITSTATUS(pclose(pipe));
+  return run;
+}
+
+TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndSucceed) {
+  for (const char* asked : {"--help", "-h", "--headless --help", "--version"}) {
+    const Output run = RunGame(asked);
+    EXPECT_EQ(run.code, 0) << asked;
+    EXPECT_FALSE(run.out.empty()) << asked;
+  }
+  EXPECT_EQ(RunGame("--help").out.rfind("usage: sundown", 0), 0u);
+  EXPECT_EQ(RunGame("--version").out.rfind("sundown ", 0), 0u);
+  EXPECT_NE(RunGame("--bogus").code, 0);
+}
+
+// A tool reading the events through a pipe sees each line as it is written, not
+// when the run ends: the start scene's event arrives while the script is still open.
+TEST(CommandLineTest, EventsReachAPipeLineByLine) {
+  int toGame[2];
+  int fromGame[2];
+  ASSERT_EQ(pipe(toGame), 0);
+  ASSERT_EQ(pipe(fromGame), 0);
+  const std::string store = testing::TempDir() + "sundown-line-by-line.sqlite";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(toGame[0], 0);
+    dup2(fromGame[1], 1);
+    close(toGame[1]);
+    close(fromGame[0]);
+    execl(SUNDOWN_BINARY, SUNDOWN_BINARY, "--headless", "--script", "-", "--store", store.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toGame[0]);
+  close(fromGame[1]);
+  pollfd ready{fromGame[0], POLLIN, 0};
+  const int seen = poll(&ready, 1, 20000);
+  std::string first;
+  if (seen > 0) {
+    char buffer[512];
+    const ssize_t read = ::read(fromGame[0], buffer, sizeof(buffer));
+    if (read > 0) first.assign(buffer, static_cast<std::size_t>(read));
+  }
+  close(toGame[1]);  // the script ends: the game quits
+  close(fromGame[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::remove(store.c_str());
+  EXPECT_GT(seen, 0) << "no event before the script ended";
+  EXPECT_NE(first.find("\"event\":\"scene\""), std::string::npos) << first;
+}
+
+}  // namespace
