@@ -1,6 +1,7 @@
 #include "DriverValues.h"
 
 #include "DriverValuesGarage.h"
+#include "DriverValuesAchievements.h"
 #include "EventWriter.h"
 
 #include "boxes/NoticeUI.h"
@@ -135,5 +136,6 @@ DriverValues DriverValues::Standard() {
   });
   raceValue("zombie.changeVoice", [tidy](GameManager&) { return tidy(Ragdoll::changeVoice); });
   AddGarageDriverValues(values);
+  AddAchievementValues(values);
   return values;
 }

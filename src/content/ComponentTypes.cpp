@@ -1,4 +1,5 @@
 #include "content/ComponentRegistry.h"
+#include "content/AchievementComponentTypes.h"
 #include "content/BoxComponentTypes.h"
 #include "content/MenuComponentTypes.h"
 #include "content/GarageComponentTypes.h"
@@ -184,6 +185,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterWorldComponents(registry);
   RegisterMenuComponents(registry);
   RegisterGarageComponents(registry);
+  RegisterAchievementComponents(registry);
   // Last: it replaces the plain NoticeUI that the race types register.
   RegisterBoxComponents(registry);
 }

@@ -254,6 +254,13 @@ void ContentCatalog::BuildComponents(const nlohmann::json& components, GameObjec
       Log::Warning(fields.owner() + ": unknown component type \"" + typeName + "\"");
       continue;
     }
-    (*factory)(object, SceneFields(component, fields.owner() + ", " + typeName), context);
+    const SceneFields componentFields(component, fields.owner() + ", " + typeName);
+    const std::size_t before = object.components().size();
+    (*factory)(object, componentFields, context);
+    // "enabled": false starts the component switched off (an image not yet shown).
+    // Colliders read it themselves.
+    bool enabled = true;
+    componentFields.Read("enabled", enabled);
+    if (!enabled && object.components().size() > before) object.components().back()->SetEnabled(false);
   }
 }

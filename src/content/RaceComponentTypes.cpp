@@ -1,6 +1,5 @@
 // Scene-data factories for the race: the car, the car manager, the race manager
 // and the pieces they talk to. Object references are names of scene objects.
-#include "achievements/Achievements.h"
 #include "content/ComponentRegistry.h"
 #include "content/RaceComponentTypes.h"
 #include "persistence/SaveLoadManager.h"
@@ -185,5 +184,4 @@ void RegisterRaceComponents(ComponentRegistry& registry) {
   registry.Register("CheckPoint", MakePlain<CheckPoint>);
   registry.Register("CollisionDistance", MakeCollisionDistance);
   registry.Register("CameraMoving", MakeCameraMoving);
-  registry.Register("Achievements", MakePlain<Achievements>);
 }

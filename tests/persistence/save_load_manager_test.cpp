@@ -333,6 +333,7 @@ TEST_F(SaveLoadManagerTest, ArraysOfAnotherLengthKeepWhatExistsWithOneWarning) {
     log.lines.clear();
     PlayerPrefs::SetString(c.key, c.text);
     PersistenceScene scene;
+    log.lines.clear();  // the achievements already loaded their record when the scene started
     c.check(scene);
     const std::vector<std::string> warnings = Lines(Log::Level::Warning);
     ASSERT_EQ(warnings.size(), 1u);
@@ -362,6 +363,7 @@ TEST_F(SaveLoadManagerTest, ACorruptRecordCountsAsAbsentWithOneErrorLine) {
       PlayerPrefs::SetInt(c.key, 3);
     }
     PersistenceScene scene(/*withGarage=*/true);
+    log.lines.clear();  // the achievements already loaded their record when the scene started
     scene.manager->LoadData();
     scene.manager->LoadStage();
     scene.manager->LoadAchievs();

@@ -108,7 +108,7 @@ def managers():
     return {"name": "Managers", "components": [
         {"type": "SaveLoadManager", "achCollection": "Managers"},
         {"type": "Localization"},
-        {"type": "Achievements"},
+        {"type": "Achievements", "achievEarn": "AchievEarn", "audioSource": "AchievSound"},
         {"type": "NoticeUI", "notice": "NoticeBanner", "noticeText": "NoticeText", "basePic": "ui.banner",
          "trickPic": "ui.banner", "effectText": "EffectText", "audioSource": "NoticeSound"},
         {"type": "LoadScene", "transaction": "Transition"},

@@ -86,11 +86,10 @@ def window(name, sprite, clips, children, active=False, backdrop=True):
 
 def managers():
     return {"name": "Managers", "components": [
-        {"type": "SaveLoadManager", "upgrade": "UpgradeWin", "achCollection": "Managers"},
+        {"type": "SaveLoadManager", "upgrade": "UpgradeWin", "achCollection": "Achievements"},
         {"type": "Localization"},
         {"type": "LoadScene"},
         {"type": "Resources", "playerMoney": "MenuMoney"},
-        {"type": "Achievements"},
     ]}
 
 
@@ -103,7 +102,7 @@ def menu_component():
         "mainPanel": "MainPanel", "garageBut": "CloseStageWin", "topBut": "TopBut", "rewardBut": "RewardBut",
         "startLock": "StartLock", "loadingIcon": "LoadingIcon",
         "lockWin": "LockWin", "lockButtons": "LockButtons", "shopWin": "ShopWin", "upgrade": "UpgradeWin",
-        "upWin": "UpWin", "achievementsWin": "AchievementsWin", "achievements": "Managers",
+        "upWin": "UpWin", "achievementsWin": "AchievementsWin", "achievements": "Achievements",
         "settingsWin": "SettingsWin", "settings": "Settings", "exitWin": "ExitWin", "pp": "PrivacyWin",
         "orderWin": "OrderWin", "star": [f"GetStar{k}" for k in range(1, 6)], "orderButtons": "OrderButtons",
         "ruletWin": "RuletWin", "thanksWin": "ThanksWin", "noMoneyWin": "NoMoneyWin",

@@ -22,6 +22,8 @@ import json
 import math
 import pathlib
 
+from achievement_notice import notice
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 WINDOW_CANVAS_ORDER = 10
@@ -211,6 +213,12 @@ def race_canvas():
     return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": ui}
 
 
+def achievement_notice():
+    # On the window canvas, so a part earned at the finish shows over the result
+    # window; at the top, clear of its title, the banner, the gauges and the lives.
+    return notice([70, 298], [anchor(TOP)])
+
+
 def window_canvas():
     windows = [
         {"name": "LockWin", "active": False, "components": [{"type": "Image", "sprite": "ui.lock",
@@ -235,6 +243,7 @@ def window_canvas():
         {"name": "Transition", "active": False,
          "components": [{"type": "Image", "sprite": "ui.black", "color": [0, 0, 0, 1]},
                         {"type": "Animation", "clips": ["Transaction2"]}]},
+        achievement_notice(),
     ]
     return {"name": "WindowCanvas",
             "components": [{"type": "Canvas", "sortingOrder": WINDOW_CANVAS_ORDER},

@@ -1,0 +1,6 @@
+#pragma once
+
+class DriverValues;
+
+// achiev.points, achiev.timePoints, achiev.parts.
+void AddAchievementValues(DriverValues& values);

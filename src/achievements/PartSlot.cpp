@@ -1,0 +1,53 @@
+#include "achievements/PartSlot.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "common/Log.h"
+#include "menu/Localization.h"
+#include "persistence/PrefKeys.h"
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Transform.h"
+#include "platform/ui/Text.h"
+
+PartSlot::PartSlot()
+    : done{"Done: ", "Fait: ", "Fertig: ", "Fatto: ", "終わり: ", "Gotowe: ", "Feito: ", "Выполнено: ", "Hecho: "},
+      of{"of", "sur", "von", "di", "/", "z", "de", "из", "de"},
+      easy{"easy", "Facile", "Leicht", "Facile", "簡単", "Łatwo", "Fácil", "Легкий", "Fácil"},
+      normal{"Normal", "Normal", "Normal", "Normale", "普通", "Normalna", "Normal", "Нормальный", "Normal"},
+      hard{"Hard", "Dur", "Schwer", "Duro", "難しい", "Twardy", "Difícil", "Сложный", "Duro"} {
+  for (int i = 0; i < 3; ++i) {
+    RegisterMethod("OpenDescription(" + std::to_string(i) + ")", [this, i] { OpenDescription(i); });
+  }
+}
+
+void PartSlot::OpenDescription(int i) {
+  if (i < 0 || i >= static_cast<int>(target.size())) {
+    Log::Warning(gameObject().name + ": PartSlot has no part " + std::to_string(i));
+    return;
+  }
+  const auto part = static_cast<std::size_t>(i);
+  const int lang = Localization::currentLanguage;
+  curValue = std::min(target[part], PlayerPrefs::GetInt(PrefKeys::Achiev(id)));
+
+  GameObject* panel = achievDescription.get();
+  if (panel) {
+    panel->SetActive(true);
+    const auto label = [panel](int child) -> Text* {
+      if (child >= panel->transform().childCount()) return nullptr;
+      return panel->transform().GetChild(child)->gameObject().GetComponent<Text>();
+    };
+    if (Text* name = label(0)) name->text = partSlotName ? partSlotName->text : std::string();
+    if (Text* word = label(1)) {
+      word->text = comp ? comp->text : std::string();
+      word->color = colorText[single ? 1 : part];
+    }
+    if (Text* shownPoints = label(3)) shownPoints->text = points ? points->text : std::string();
+    if (Text* description = label(4)) description->text = achDescription[part];
+    if (Text* progress = label(5)) {
+      progress->text = done[lang] + std::to_string(curValue) + " " + of[lang] + " " + std::to_string(target[part]);
+    }
+  }
+  if (achievParts) achievParts->SetActive(false);
+}
