@@ -27,6 +27,9 @@ namespace {
 constexpr const char* kShowEarnClip = "ShowAchievEarn";
 constexpr const char* kHideEarnClip = "HideAchievEarn";
 constexpr const char* kHideWindowClip = "HideWin";
+// Game seconds between the notice's hide clip and putting it away: the clip's own
+// length is presentation data, so this leaves it room.
+constexpr float kPutAwaySeconds = 0.5f;
 // Stage keys "AchTime" + n that count: stages 0..15 (the second and third stage of
 // the last map, 16 and 17, earn none).
 constexpr int kTimedStages = 16;
@@ -50,6 +53,7 @@ Achievements::Achievements()
       normal{"Normal", "Normal", "Normal", "Normale", "普通", "Normalna", "Normal", "Нормальный", "Normal"},
       hard{"Hard", "Dur", "Schwer", "Duro", "難しい", "Twardy", "Difícil", "Сложный", "Duro"} {
   RegisterMethod("HideAchievEarn", [this] { HideAchievEarn(); });
+  RegisterMethod("PutAwayAchievEarn", [this] { SetActive(achievEarn, false); });
   RegisterMethod("Back", [this] { Back(); });
   RegisterMethod("ShowAchievements", [this] { ShowAchievements(); });
 }
@@ -92,10 +96,8 @@ void Achievements::Start() {
   }
   achievsSlot = gameObject().GetComponentsInChildren<AchSlot>(true);
 
-  // The notice rests hidden: its hide clip, already over at the first look.
-  if (achievEarn) {
-    if (auto* animation = achievEarn->GetComponent<Animation>()) animation->Play(kHideEarnClip);
-  }
+  // The notice rests put away until a part is earned.
+  SetActive(achievEarn, false);
 }
 
 void Achievements::Update() {
@@ -173,6 +175,7 @@ void Achievements::ShowAchievEarn(const std::string& achName, int points, const 
   if (Text* label = LabelOf(notice, 4)) label->text = comp;
   // A later part restarts the stay rather than cutting it short.
   CancelInvoke("HideAchievEarn");
+  CancelInvoke("PutAwayAchievEarn");
   Invoke("HideAchievEarn", earnSeconds);
 }
 
@@ -180,6 +183,7 @@ void Achievements::HideAchievEarn() {
   GameObject* notice = achievEarn.get();
   if (!notice) return;
   if (auto* animation = notice->GetComponent<Animation>()) animation->Play(kHideEarnClip);
+  Invoke("PutAwayAchievEarn", kPutAwaySeconds);
 }
 
 int Achievements::GetTimeAchievPoints() {

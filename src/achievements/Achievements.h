@@ -54,8 +54,9 @@ class Achievements final : public Component {
   Ref<SaveLoadManager> saveLoadManager;  // unset: the scene's own
   Ref<Championship> championship;        // may be absent; unset: the scene's own, if any
   // The earned notice: children 2, 3 and 4 are the labels for the name, the points
-  // and the difficulty word. Its Animation plays "ShowAchievEarn" to show it and
-  // "HideAchievEarn" to take it away; it rests hidden, as after the hide clip.
+  // and the difficulty word. It rests inactive; an earned part shows it with the
+  // clip "ShowAchievEarn", and after `earnSeconds` it plays "HideAchievEarn" and is
+  // put away again.
   Ref<GameObject> achievEarn;
   float earnSeconds = 3.0f;  // game seconds the notice stays up
   Ref<Text> totalAchievs;    // total points (achievement and time points); may be absent

@@ -75,9 +75,9 @@ def part_slot(i):
         "children": [
             label(f"{name}Name", [0, 55], 26),
             label(f"{name}Level", [0, 5], 24, color, text, key),
-            {"name": f"{name}Star", "position": [-40, -50],
+            {"name": f"{name}Star", "position": [-48, -50],
              "components": [{"type": "Image", "sprite": "ui.achievBadge"}], "scale": [0.6, 0.6]},
-            label(f"{name}Points", [20, -50], 30, GOLD),
+            label(f"{name}Points", [28, -50], 30, GOLD),
         ],
     }
 
@@ -103,11 +103,11 @@ def description_panel():
 def window():
     return {
         "name": "AchievementsWin", "active": False,
-        "components": [{"type": "Image", "sprite": "ui.achievWin", "color": [0.08, 0.09, 0.13, 0.97]},
+        "components": [{"type": "Image", "sprite": "ui.achievWin", "color": [0.08, 0.09, 0.13, 1]},
                        {"type": "Animation", "clips": ["ShowWin", "HideWin"]}],
         "children": [
             label("AchievTitle", [0, 300], 44, GOLD, "Achievements", "achiev.title"),
-            label("AchievDone", [-400, 300], 26),
+            label("AchievDone", [-370, 300], 26),
             label("AchievPointsCaption", [380, 300], 26, WHITE, "Points", "achiev.points"),
             label("TotalAchievs", [500, 300], 30, GOLD, "0"),
             {"name": "AchievMain", "position": [0, -25], "children": [row(i) for i in range(ROWS)]},
