@@ -5,6 +5,7 @@
 
 #include "achievements/AchSlot.h"
 #include "common/Log.h"
+#include "garage/Upgrade.h"
 #include "menu/Localization.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
@@ -24,12 +25,7 @@ Instance<Achievements> Achievements::instance;
 
 namespace {
 
-constexpr const char* kShowEarnClip = "ShowAchievEarn";
-constexpr const char* kHideEarnClip = "HideAchievEarn";
-constexpr const char* kHideWindowClip = "HideWin";
-// Game seconds between the notice's hide clip and putting it away: the clip's own
-// length is presentation data, so this leaves it room.
-constexpr float kPutAwaySeconds = 0.5f;
+constexpr const char* kShowEarnClip = "ShowAchievNotice";
 // Stage keys "AchTime" + n that count: stages 0..15 (the second and third stage of
 // the last map, 16 and 17, earn none).
 constexpr int kTimedStages = 16;
@@ -53,7 +49,6 @@ Achievements::Achievements()
       normal{"Normal", "Normal", "Normal", "Normale", "普通", "Normalna", "Normal", "Нормальный", "Normal"},
       hard{"Hard", "Dur", "Schwer", "Duro", "難しい", "Twardy", "Difícil", "Сложный", "Duro"} {
   RegisterMethod("HideAchievEarn", [this] { HideAchievEarn(); });
-  RegisterMethod("PutAwayAchievEarn", [this] { SetActive(achievEarn, false); });
   RegisterMethod("Back", [this] { Back(); });
   RegisterMethod("ShowAchievements", [this] { ShowAchievements(); });
 }
@@ -96,18 +91,15 @@ void Achievements::Start() {
   }
   achievsSlot = gameObject().GetComponentsInChildren<AchSlot>(true);
 
+  // The garage's reports (the menu only; a race has no garage).
+  if (Upgrade* garage = Upgrade::instance.get()) {
+    garage->onGetAchievCallBack.push_back([self = Ref<Achievements>(this)](int id, int value) {
+      if (self) self->CheckAchiev(id, value);
+    });
+  }
+
   // The notice rests put away until a part is earned.
   SetActive(achievEarn, false);
-}
-
-void Achievements::Update() {
-  // A window whose hide clip has run is put away, so it takes no taps while unseen.
-  GameObject* shown = window.get();
-  if (!shown || !shown->activeSelf()) return;
-  const Animation* animation = shown->GetComponent<Animation>();
-  if (animation && animation->lastPlayed() == kHideWindowClip && !animation->IsPlaying(kHideWindowClip)) {
-    shown->SetActive(false);
-  }
 }
 
 bool Achievements::CanTrack() {
@@ -175,16 +167,10 @@ void Achievements::ShowAchievEarn(const std::string& achName, int points, const 
   if (Text* label = LabelOf(notice, 4)) label->text = comp;
   // A later part restarts the stay rather than cutting it short.
   CancelInvoke("HideAchievEarn");
-  CancelInvoke("PutAwayAchievEarn");
   Invoke("HideAchievEarn", earnSeconds);
 }
 
-void Achievements::HideAchievEarn() {
-  GameObject* notice = achievEarn.get();
-  if (!notice) return;
-  if (auto* animation = notice->GetComponent<Animation>()) animation->Play(kHideEarnClip);
-  Invoke("PutAwayAchievEarn", kPutAwaySeconds);
-}
+void Achievements::HideAchievEarn() { SetActive(achievEarn, false); }
 
 int Achievements::GetTimeAchievPoints() {
   achievTimePoints = 0;
@@ -201,7 +187,11 @@ int Achievements::PartCount() const {
 }
 
 void Achievements::ShowAchievements() {
-  SetActive(window, true);
+  // The window opens on the list, whichever panel was up when it closed.
+  SetActive(achievMain, true);
+  SetActive(achievParts, false);
+  SetActive(achievDescription, false);
+  SetActive(back, false);
   if (saveLoadManager) saveLoadManager->LoadAchievs();
   const int lang = Localization::currentLanguage;
   if (totalAchievCount) {

@@ -55,10 +55,10 @@ class Achievements final : public Component {
   Ref<Championship> championship;        // may be absent; unset: the scene's own, if any
   // The earned notice: children 2, 3 and 4 are the labels for the name, the points
   // and the difficulty word. It rests inactive; an earned part shows it with the
-  // clip "ShowAchievEarn", and after `earnSeconds` it plays "HideAchievEarn" and is
-  // put away again.
+  // clip "ShowAchievNotice" (which holds it, then fades it) and puts it away after
+  // `earnSeconds`.
   Ref<GameObject> achievEarn;
-  float earnSeconds = 3.0f;  // game seconds the notice stays up
+  float earnSeconds = 4.0f;  // game seconds: the length of the notice's clip
   Ref<Text> totalAchievs;    // total points (achievement and time points); may be absent
   Ref<AudioSource> audioSource;  // the sound of an earned part; unset: one on this object
 
@@ -70,9 +70,6 @@ class Achievements final : public Component {
   Ref<GameObject> achievDescription;  // the description panel
   Ref<GameObject> achievMain;         // the list
   Ref<GameObject> back;               // the back button
-  // The window the screens sit in: shown when the list is refreshed, and put away
-  // (deactivated) once its "HideWin" clip has run, so a closed window takes no input.
-  Ref<GameObject> window;
 
   // Localized words (language order en fr de it ja pl pt ru es). `of` begins with a
   // space; easy, normal and hard name parts 1, 2 and 3 in the earned notice.
@@ -84,7 +81,6 @@ class Achievements final : public Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
 
   // A reporter has stored its value under "Achiev" + id and reports it. Every report
   // is also told to the outside (an "achievementReport" event with id and value);
@@ -96,7 +92,7 @@ class Achievements final : public Component {
   // The sum of the stored time points of stages 0..15; also kept in achievTimePoints.
   static int GetTimeAchievPoints();
 
-  // The screens: refresh the list (opening the window), one level back.
+  // The screens: refresh the list (the window opens on it), one level back.
   void ShowAchievements();
   void Back();
 

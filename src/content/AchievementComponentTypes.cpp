@@ -61,8 +61,8 @@ void ReadColors(const SceneFields& fields, const char* key, std::array<Color, N>
 }
 
 // {"type": "Achievements", "achievEarn": notice object, "audioSource": object with
-//  the earned sound, "totalAchievs": label, "earnSeconds": 3, and for the screens
-//  "window", "achievMain", "achievParts", "achievDescription", "back" (objects),
+//  the earned sound, "totalAchievs": label, "earnSeconds": 4, and for the screens
+//  "achievMain", "achievParts", "achievDescription", "back" (objects),
 //  "totalAchievCount" (label), "achQuantity"; "saveLoadManager" and "championship"
 //  default to the scene's own}. The definitions come from data/achievements.
 void MakeAchievements(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
@@ -82,7 +82,6 @@ void MakeAchievements(GameObject& object, const SceneFields& fields, SceneBuildC
   context.ResolveObject(fields, "achievDescription", achievements.achievDescription);
   context.ResolveObject(fields, "achievMain", achievements.achievMain);
   context.ResolveObject(fields, "back", achievements.back);
-  context.ResolveObject(fields, "window", achievements.window);
 }
 
 void MakeAchSlot(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {

@@ -20,13 +20,14 @@ namespace {
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kGrey{0.7f, 0.7f, 0.7f, 1.0f};
 
-// The menu scene as the game builds it from its data, with the achievement window
-// opened the way the menu opens it.
+// The menu scene as the game builds it from its data; the achievement window opens
+// and closes with the menu's own buttons.
 class AchievementScreensTest : public LoopFixture {
  protected:
   void SetUp() override {
     LoopFixture::SetUp();
     PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("PP", "Accept");  // past the privacy policy of a first start
     FrameLoop::Get().SetCatalog(&content);
   }
   void TearDown() override {
@@ -43,14 +44,7 @@ class AchievementScreensTest : public LoopFixture {
     ASSERT_NE(achievements, nullptr);
     Localization::currentLanguage = language;
   }
-  // What the menu's opening of the window does before it refreshes the list.
-  void Open() {
-    Find("AchievMain").SetActive(true);
-    Find("AchievParts").SetActive(false);
-    Find("AchievDescription").SetActive(false);
-    Find("Back").SetActive(false);
-    achievements->ShowAchievements();
-  }
+  void Open() { Tap("OpenAchievements"); }
 
   GameObject& Find(const std::string& name) {
     GameObject* object = scene().FindIncludingInactive(name);
@@ -125,7 +119,7 @@ TEST_F(AchievementScreensTest, EarnedPartsLightTheirStarsAndNamesAndTheProgressI
   Tap("AchievRow22");
   EXPECT_FALSE(Shown("AchievMain"));
   EXPECT_TRUE(Shown("AchievParts"));
-  EXPECT_TRUE(Shown("Back"));
+  EXPECT_TRUE(Shown("AchievBack"));
   for (int i = 0; i < 3; ++i) {
     const std::string slot = "OpenDescription" + std::to_string(i);
     EXPECT_TRUE(Shown(slot));
@@ -141,18 +135,18 @@ TEST_F(AchievementScreensTest, EarnedPartsLightTheirStarsAndNamesAndTheProgressI
   EXPECT_TRUE(Shown("AchievDescription"));
   EXPECT_EQ(TextOf("AchievDescProgress"), "Done: 100 of 100");
   EXPECT_EQ(TextOf("AchievDescText"), "Destroy 100 objects.");
-  Tap("Back");
+  Tap("AchievBack");
   EXPECT_TRUE(Shown("AchievParts"));
   EXPECT_FALSE(Shown("AchievDescription"));
   Tap("OpenDescription1");
   EXPECT_EQ(TextOf("AchievDescProgress"), "Done: 250 of 500");
   EXPECT_EQ(TextOf("AchievDescPoints"), "400");
 
-  Tap("Back");
-  Tap("Back");
+  Tap("AchievBack");
+  Tap("AchievBack");
   EXPECT_TRUE(Shown("AchievMain"));
   EXPECT_FALSE(Shown("AchievParts"));
-  EXPECT_FALSE(Shown("Back"));
+  EXPECT_FALSE(Shown("AchievBack"));
 }
 
 TEST_F(AchievementScreensTest, ASinglePartAchievementOpensOneSlotWithTheNormalWord) {
@@ -172,28 +166,33 @@ TEST_F(AchievementScreensTest, ASinglePartAchievementOpensOneSlotWithTheNormalWo
   EXPECT_EQ(TextOf("AchievDescText"), "Wysadź 7 beczek w jednym przejeździe.");
 }
 
-TEST_F(AchievementScreensTest, AClosedWindowIsPutAwayAndTheNoticeComesAndGoes) {
+TEST_F(AchievementScreensTest, APartEarnedInTheMenuShowsTheNoticeAndTheWindowOpensOnTheList) {
   LoadMenu();
   Open();
-  GameObject& window = Find("AchievementsWin");
-  window.GetComponent<Animation>()->Play("HideWin");
+  Tap("AchievRow23");
+  Tap("OpenDescription0");
+  Tap("CloseAchievements");
   RunFrames(30);
-  EXPECT_FALSE(window.activeSelf());
+  EXPECT_FALSE(Shown("AchievementsWin"));
 
   GameObject& notice = Find("AchievEarn");
-  Animation& clips = *notice.GetComponent<Animation>();
   EXPECT_FALSE(notice.activeSelf());
   achievements->CheckAchiev(23, 1);
   EXPECT_TRUE(notice.activeSelf());
-  EXPECT_EQ(clips.lastPlayed(), "ShowAchievEarn");
+  EXPECT_EQ(notice.GetComponent<Animation>()->lastPlayed(), "ShowAchievNotice");
   EXPECT_EQ(TextOf("AchievEarnName"), "Zombie Slayer");
-  RunFrames(60 * 3 + 5);
-  EXPECT_EQ(clips.lastPlayed(), "HideAchievEarn");
-  RunFrames(60);
+  RunFrames(60 * 3);
+  EXPECT_TRUE(notice.activeSelf());
+  RunFrames(60 * 1 + 5);
   EXPECT_FALSE(notice.activeSelf());
-  // The window shows the new part the next time it opens.
+
+  // Reopened: the list, not the description it was closed on, with the new part.
   Open();
+  EXPECT_TRUE(Shown("AchievMain"));
+  EXPECT_FALSE(Shown("AchievDescription"));
+  EXPECT_FALSE(Shown("AchievBack"));
   EXPECT_EQ(TextOf("AchievDone"), "Done: 1  of 58");
+  EXPECT_EQ(TextOf("AchievRow23Parts"), "1  of 3");
   EXPECT_EQ(TextOf("TotalAchievs"), "50");
 }
 

@@ -180,7 +180,7 @@ TEST_F(CheckAchievTest, TheFirstKillShowsTheNoticeAndStoresThePart) {
   EXPECT_EQ(s.labels[2]->text, "Zombie Slayer");
   EXPECT_EQ(s.labels[3]->text, "50");
   EXPECT_EQ(s.labels[4]->text, "easy");
-  EXPECT_EQ(s.noticeClips->lastPlayed(), "ShowAchievEarn");
+  EXPECT_EQ(s.noticeClips->lastPlayed(), "ShowAchievNotice");
   EXPECT_TRUE(s.sound->isPlaying());
   EXPECT_EQ(PlayerPrefs::GetInt("Achievements"), 50);
   EXPECT_EQ(PlayerPrefs::GetInt("TotalAchievCount"), 1);

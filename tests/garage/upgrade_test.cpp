@@ -258,6 +258,7 @@ TEST_F(UpgradeTest, ReportsGoToTheRegisteredListenersAndARegisteredPlayerPostsTh
   PlayerPrefs::SetInt(PrefKeys::AchTime(3), 55);
   PlayerPrefs::SetInt(PrefKeys::AchTime(16), 1000);  // outside the time points
   Open();
+  events.clear();  // the achievements post the registered player's rating when the scene starts
   std::vector<std::pair<int, int>> heard;
   upgrade->onGetAchievCallBack.push_back([&heard](int id, int value) { heard.emplace_back(id, value); });
   upgrade->UpgradeDone(6);
@@ -265,7 +266,8 @@ TEST_F(UpgradeTest, ReportsGoToTheRegisteredListenersAndARegisteredPlayerPostsTh
   EXPECT_TRUE(EventsOf("rating").empty());
   upgrade->UpgradeDone(6);
   EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{0, 1}}));
-  EXPECT_TRUE(EventsOf("achievementReport").empty());  // the listener took it
+  // The achievements registered their own listener at scene start: reached once, through it.
+  EXPECT_EQ(EventsOf("achievementReport").size(), 1u);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kTotalAchievs), 455);
   ASSERT_EQ(EventsOf("rating").size(), 1u);
   EXPECT_EQ(IntField(EventsOf("rating")[0].second, "value"), 455);

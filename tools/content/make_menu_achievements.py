@@ -12,6 +12,7 @@ from achievement_notice import notice
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 ROWS = 24
+NOTICE_CANVAS_ORDER = 20
 COLUMNS = 4
 
 WHITE = [1, 1, 1, 1]
@@ -49,7 +50,7 @@ def row(index):
             {"type": "AchSlot", "achName": f"{name}Name", "comPart": f"{name}Parts",
              "star": [f"{name}Star{k}" for k in range(3)],
              "colorText": [EASY, NORMAL],
-             "achievParts": "AchievParts", "achievementsMain": "AchievMain", "back": "Back",
+             "achievParts": "AchievParts", "achievementsMain": "AchievMain", "back": "AchievBack",
              "achievements": "Achievements",
              "partSlot": [f"OpenDescription{i}" for i in range(3)]},
         ],
@@ -103,9 +104,13 @@ def description_panel():
 def window():
     return {
         "name": "AchievementsWin", "active": False,
-        "components": [{"type": "Image", "sprite": "ui.achievWin", "color": [0.08, 0.09, 0.13, 1]},
-                       {"type": "Animation", "clips": ["ShowWin", "HideWin"]}],
+        "components": [{"type": "Animation", "clips": ["ShowWin", "HideWin"]}],
         "children": [
+            # Dims the menu and takes every touch that misses the window.
+            {"name": "AchievementsBackdrop",
+             "components": [{"type": "Image", "sprite": "ui.lock", "color": [0, 0, 0, 0.55]}, {"type": "Button"}]},
+            {"name": "AchievementsPanel",
+             "components": [{"type": "Image", "sprite": "ui.achievWin", "color": [0.08, 0.09, 0.13, 1]}]},
             label("AchievTitle", [0, 300], 44, GOLD, "Achievements", "achiev.title"),
             label("AchievDone", [-370, 300], 26),
             label("AchievPointsCaption", [380, 300], 26, WHITE, "Points", "achiev.points"),
@@ -114,9 +119,13 @@ def window():
             {"name": "AchievParts", "position": [0, -20], "active": False,
              "children": [part_slot(i) for i in range(3)]},
             description_panel(),
-            {"name": "Back", "position": [-545, 300], "active": False,
-             "components": [{"type": "Image", "sprite": "ui.Back"},
+            # "Back" is the menu's back key; this one steps back a level in the window.
+            {"name": "AchievBack", "position": [-545, 300], "active": False,
+             "components": [{"type": "Image", "sprite": "ui.AchievBack"},
                             {"type": "Button", "onClick": [{"target": "Achievements", "method": "Back"}]}]},
+            {"name": "CloseAchievements", "position": [555, 300],
+             "components": [{"type": "Image", "sprite": "ui.CloseAchievements"},
+                            {"type": "Button", "onClick": [{"target": "Menu", "method": "CloseAchievements"}]}]},
         ],
     }
 
@@ -125,16 +134,21 @@ def main():
     achievements = {
         "name": "Achievements",
         "components": [
-            {"type": "Achievements", "window": "AchievementsWin", "achievMain": "AchievMain",
-             "achievParts": "AchievParts", "achievDescription": "AchievDescription", "back": "Back",
+            {"type": "Achievements", "achievMain": "AchievMain",
+             "achievParts": "AchievParts", "achievDescription": "AchievDescription", "back": "AchievBack",
              "totalAchievCount": "AchievDone", "totalAchievs": "TotalAchievs", "achQuantity": ROWS,
              "achievEarn": "AchievEarn", "audioSource": "AchievSound"},
         ],
-        "children": [window(), notice([0, 250])],
+        "children": [window()],
     }
     canvas = {"name": "AchievementsCanvas", "components": [{"type": "Canvas"}], "children": [achievements]}
+    # The notice on a canvas of its own above every window of the menu, so a part
+    # earned in the garage shows over the upgrade window.
+    notice_canvas = {"name": "AchievNoticeCanvas",
+                     "components": [{"type": "Canvas", "sortingOrder": NOTICE_CANVAS_ORDER}],
+                     "children": [notice([0, 298], [{"type": "Anchor", "edge": [0, 1]}])]}
     path = ROOT / "data" / "scenes" / "MenuAchievements.json"
-    path.write_text(json.dumps({"objects": [canvas]}, indent=1, ensure_ascii=False) + "\n")
+    path.write_text(json.dumps({"objects": [canvas, notice_canvas]}, indent=1, ensure_ascii=False) + "\n")
 
 
 if __name__ == "__main__":
