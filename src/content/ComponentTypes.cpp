@@ -85,6 +85,9 @@ void MakeImage(GameObject& object, const SceneFields& fields, SceneBuildContext&
   fields.Read("sprite", image.sprite);
   ReadColor(fields, "color", image.color);
   fields.Read("fillAmount", image.fillAmount);
+  bool enabled = true;
+  fields.Read("enabled", enabled);
+  image.SetEnabled(enabled);
 }
 
 void MakeSlider(GameObject& object, const SceneFields& fields, SceneBuildContext&) {

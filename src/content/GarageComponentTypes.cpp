@@ -85,6 +85,7 @@ void MakeUpgrade(GameObject& object, const SceneFields& fields, SceneBuildContex
   context.ResolveComponent(fields, "championship", upgrade.championship);
   context.ResolveComponent(fields, "playerMoney", upgrade.playerMoney);
   context.ResolveComponent(fields, "noMoney", upgrade.noMoney);
+  fields.Read("startClosed", upgrade.startClosed);
 }
 
 // On the carousel's content, a child of the scroll view whose drags it follows.

@@ -33,6 +33,11 @@ T At(const SharedArray<T>& values, int car) {
 
 }  // namespace
 
+CarComponent::CarComponent() {
+  RegisterMethod("LoadComponents", [this] { LoadComponents(); });
+  RegisterMethod("LoadPComponents", [this] { LoadPComponents(); });
+}
+
 void CarComponent::Start() {
   if (!saveLoadManager) saveLoadManager.Reset(scene().FindObjectOfType<SaveLoadManager>());
   if (scene().name() == "Menu") {

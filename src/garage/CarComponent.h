@@ -17,6 +17,8 @@ class SpriteRenderer;
 // carousel switches.
 class CarComponent final : public Component {
  public:
+  CarComponent();
+
   int carID = 0;  // 0..9: the entry of the upgrade arrays this model shows
 
   // --- garage (menu) ---

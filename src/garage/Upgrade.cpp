@@ -110,6 +110,9 @@ void Upgrade::Start() {
   // The scene's save manager hands the loaded arrays to the garage it knows.
   if (saveLoadManager && !saveLoadManager->upgrade) saveLoadManager->upgrade.Reset(this);
   ShowMoney();
+  // The window is built open, so that it registers and the achievements find it at
+  // creation; it starts closed, and the menu opens it.
+  if (startClosed) gameObject().SetActive(false);
 }
 
 std::array<int, Upgrade::kCars>& Upgrade::Levels(int i) {
@@ -296,7 +299,11 @@ void Upgrade::UpgradeDone(int i) {
   const int price = BasePrice(i, level) * (c + 1);
 
   if (Resources::money < price) {
-    if (noMoney) PlayFirstClip(&noMoney->gameObject());
+    if (noMoney) {
+      // The notice waits hidden until it is needed; its clip fades it out again.
+      noMoney->gameObject().SetActive(true);
+      PlayFirstClip(&noMoney->gameObject());
+    }
     return;
   }
   if (Resources* wallet = Resources::instance.get()) {

@@ -87,7 +87,10 @@ class Upgrade final : public Component {
   Ref<GameObject> content;  // the garage's car models, child i is car i
   Ref<Championship> championship;
   Ref<Text> playerMoney;
-  Ref<Animation> noMoney;  // the not-enough-money notice
+  Ref<Animation> noMoney;  // the not-enough-money notice; shown when it plays
+  // The window's object is made active (so this registers at creation) and closes
+  // itself when the scene starts.
+  bool startClosed = false;
 
   // Achievement reports (id, value). The achievements register here.
   std::vector<std::function<void(int id, int value)>> onGetAchievCallBack;

@@ -115,7 +115,7 @@ TEST(DriverTest, FoundationScriptPassesAndRepeatsByteForByte) {
   EXPECT_EQ(secondCode, 0);
   EXPECT_EQ(first, second);
   EXPECT_NE(first.find("{\"t\":0.067,\"event\":\"scene\",\"name\":\"Menu\",\"index\":1}"), std::string::npos) << first;
-  EXPECT_NE(first.find("\"what\":\"prefs\",\"value\":{\"Boost\":0.05,\"Money\":250,\"X2Money\":1}"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"what\":\"prefs\",\"value\":{\"Boost\":0.05,\"Car\":0,\"Money\":250,\"X2Money\":1}"), std::string::npos) << first;
 }
 
 TEST(DriverTest, DriveScriptMovesTheCarSpendsFuelAndRunsTheWatch) {

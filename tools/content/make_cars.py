@@ -47,6 +47,12 @@ ROCKET_CAR = 9
 # hides the foot of their mounts.
 WEAPON_ORDER = 3
 WHEEL_NAMES = ["FrontWheel", "BackWheel", "ThirdWheel", "FourthWheel"]
+# The bought parts, drawn from data/art/garage.json: the tire looks by tire level, and
+# the two armour pieces over the body (under the wheels).
+TIRE_SPRITES = ["car.wheel", "car.wheel.sport", "car.wheel.offroad"]
+ARMOUR_SPRITES = ["car.armour.plates", "car.armour.cage"]
+ARMOUR_ORDER = 4
+WHEEL_ORDER = 5
 
 
 def weapons(car_id, name, w, h):
@@ -103,6 +109,7 @@ def car(car_id, tuning):
         wheel_components = [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": tuning["wheelMass"], "angularDamping": 0.05},
             {"type": "CircleCollider2D", "radius": r, "material": "Tire"},
+            {"type": "SpriteRenderer", "sprite": TIRE_SPRITES[0], "size": [2 * r, 2 * r], "sortingOrder": WHEEL_ORDER},
         ]
         if i == 1:
             # The back wheel tells the car when it is on the ground and how far it jumped.
@@ -137,6 +144,13 @@ def car(car_id, tuning):
              "resButton": "Rescue", "speedArrow": "SpeedArrow", "fuelArrow": "FuelArrow", "boostArrow": "BoostArrow",
              "endFuel": "EndFuel", "endBoost": "EndBoost", "fuelEnd": "FuelEnd", "tooSlow": "TooSlow",
              "saveLoadManager": "Managers"},
+            # Shows the bought tires, armour and weapon on the race car.
+            {"type": "CarComponent", "carID": car_id,
+             "wheelsPCar": [f"{name}{WHEEL_NAMES[i]}" if i < len(tuning["wheels"]) else "" for i in range(4)],
+             "wheelsPCarSprite": TIRE_SPRITES + TIRE_SPRITES,
+             "defencePCar": [f"{name}Armour0", f"{name}Armour1"],
+             "weaponPCar": [f"{name}Weapon", f"{name}RocketGun" if car_id == ROCKET_CAR else ""],
+             **({"boomButton": "Rocket"} if car_id == ROCKET_CAR else {})},
         ],
         "children": wheels + [
             {"name": f"{name}Roof", "tag": "Car", "layer": CAR_LAYER, "position": [-w * 0.1, h / 2 + 0.05],
@@ -149,6 +163,9 @@ def car(car_id, tuning):
                                   "playOnAwake": True}]},
                  {"name": f"{name}BoostSound", "components": [{"type": "AudioSource", "clip": "boost", "loop": True}]},
              ]},
+            *[{"name": f"{name}Armour{k}", "active": False,
+               "components": [{"type": "SpriteRenderer", "sprite": sprite, "size": [w, h],
+                               "sortingOrder": ARMOUR_ORDER}]} for k, sprite in enumerate(ARMOUR_SPRITES)],
             {"name": f"{name}Dust", "position": [tuning["wheels"][1], axle_y - r],
              "components": [{"type": "ParticleSystem", "rateOverTime": 0, "shapeAngle": 160, "playOnAwake": True}]},
         ] + weapons(car_id, name, w, h),

@@ -248,7 +248,8 @@ def screen():
     """The rocket button (with its reload indicator) and the ammunition label, on a
     canvas of their own so the race screen's file stays as it is."""
     return {"name": "WorldScreen", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Rocket", "position": [240, -260], "components": [
+        # Hidden until the car that carries the launcher shows it (car 9 at full weapon).
+        {"name": "Rocket", "position": [240, -260], "active": False, "components": [
             {"type": "Image", "sprite": "ui.Rocket"},
             {"type": "Button", "onPress": [{"target": "Car9RocketGun", "method": "StartRocket"}]},
             {"type": "Anchor", "edge": [1, -1]},  # beside the gas and boost buttons on any screen

@@ -109,7 +109,7 @@ def menu_component():
         "maxUpgradeWin": "MaxUpgradeWin", "charCarWin": "CharCarWin",
         "playerMoney": "MenuMoney", "rewMoney": "RewMoney", "x2mon": "X2Money",
         "ac": [clip + str(car) for car in range(10) for clip in UPGRADE_CLIPS],
-        "carousel": "Carousel", "saveLoadManager": "Managers",
+        "carousel": "UpgradeContent", "saveLoadManager": "Managers",
     }]}
 
 
