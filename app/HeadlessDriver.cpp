@@ -1,9 +1,11 @@
 #include "HeadlessDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 
+#include "Campaign.h"
 #include "GameSession.h"
 #include "common/Log.h"
 #include "WindowMode.h"
@@ -106,6 +108,7 @@ std::string Usage(const std::string& command) {
       {"print", "print text <object> | print pref <key> | print value <name> | print prefs"},
       {"expect", "expect text <object> <value> | expect pref <key> <value> | expect value <name> <op> <number>"},
       {"screenshot", "screenshot <file.png> [debug|<width>x<height>]"},
+      {"campaign", "campaign <runs> [greedy|speedrun]"},
       {"pad", "pad press|release|tap <a|b|x|y|start|back|dpup|dpdown|dpleft|dpright> | pad axis "
               "<leftx|lefty|rightx|righty|lefttrigger|righttrigger> <-1..1>"},
   };
@@ -212,6 +215,7 @@ HeadlessDriver::Outcome HeadlessDriver::Execute(const ScriptLine& line) {
   if (command == "expect") return ExpectCommand(words);
   if (command == "screenshot") return ScreenshotCommand(words);
   if (command == "pad") return PadCommand(words);
+  if (command == "campaign") return CampaignCommand(words);
   if (command == "quit" && words.size() == 1) {
     quit_ = true;
     return std::nullopt;
@@ -552,5 +556,24 @@ HeadlessDriver::Outcome HeadlessDriver::ScreenshotCommand(const std::vector<std:
                                                  &tweens_);
   if (!saved) return Failure{"screenshot: " + error};
   events_.Write("screenshot", {{"file", words[1]}, {"view", debug ? "debug" : "game"}});
+  return std::nullopt;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::CampaignCommand(const std::vector<std::string>& words) {
+  if (words.size() != 2 && words.size() != 3) return Failure{Usage("campaign")};
+  const auto runs = ParseInt(words[1]);
+  const auto policy = Campaign::PolicyNamed(words.size() == 3 ? words[2] : "greedy");
+  if (!runs || *runs < 1 || !policy) return Failure{Usage("campaign")};
+  Campaign campaign({[this](double seconds, const std::function<bool()>& done) { return RunUntil(seconds, done); },
+                     [this](const std::string& control) -> std::optional<std::string> {
+                       if (Outcome failure = ControlCommand({"tap", control})) return failure->message;
+                       return std::nullopt;
+                     },
+                     [this](const std::string& kind) {
+                       return std::find(eventsSinceMark_.begin(), eventsSinceMark_.end(), kind) !=
+                              eventsSinceMark_.end();
+                     },
+                     [this] { eventsSinceMark_.clear(); }, autopilot_, events_});
+  if (auto error = campaign.Play(*runs, *policy)) return Failure{*error};
   return std::nullopt;
 }

@@ -56,6 +56,7 @@ class HeadlessDriver final {
   Outcome ExpectCommand(const std::vector<std::string>& words);
   Outcome ScreenshotCommand(const std::vector<std::string>& words);
   Outcome PadCommand(const std::vector<std::string>& words);
+  Outcome CampaignCommand(const std::vector<std::string>& words);
 
   // A condition of `until`, checked after each frame; nullopt while it does not
   // hold, a failure when it can never be checked.

@@ -1,0 +1,316 @@
+#include "Campaign.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "Autopilot.h"
+#include "garage/Resources.h"
+#include "garage/SnapScrolling.h"
+#include "garage/Upgrade.h"
+#include "persistence/PrefKeys.h"
+#include "platform/FrameLoop.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/ui/Text.h"
+#include "race/GameManager.h"
+#include "world/Ragdoll.h"
+
+namespace {
+
+constexpr int kStages = 16;
+// Longer than the longest stage can last in daylight (61 units at 0.08 a second).
+constexpr double kRaceSeconds = 900.0;
+constexpr double kSceneSeconds = 30.0;
+// The closing sequence and the credits before the menu comes back.
+constexpr double kCreditsSeconds = 60.0;
+// The carousel's arrow move and its snap.
+constexpr double kSwipeSeconds = 1.2;
+constexpr int kLastArrowCar = 8;  // the right arrow is hidden on car 8
+
+// The unlock flags as stored ("DataStage"): entry L is true once stage L is open,
+// entry 16 once the last stage is finished.
+std::vector<bool> StoredRoad() {
+  std::vector<bool> road(kStages + 1, false);
+  road[0] = true;
+  const auto stored = nlohmann::json::parse(PlayerPrefs::GetString(PrefKeys::kDataStage), nullptr, false);
+  if (stored.is_object() && stored.contains("road") && stored["road"].is_array()) {
+    for (std::size_t i = 0; i < road.size() && i < stored["road"].size(); ++i) {
+      if (stored["road"][i].is_boolean()) road[i] = stored["road"][i].get<bool>();
+    }
+  }
+  return road;
+}
+
+// The furthest open stage, as the menu's own "last stage" picks it.
+int FurthestStage(const std::vector<bool>& road) {
+  int last = 0;
+  for (int i = 0; i <= kStages && road[static_cast<std::size_t>(i)]; ++i) last = i;
+  return std::min(last, kStages - 1);
+}
+
+int MapOf(int linear) { return linear <= 11 ? linear / 3 + 1 : (linear == 12 ? 5 : 6); }
+int StageOf(int linear) { return linear <= 11 ? linear % 3 + 1 : (linear == 12 ? 1 : linear - 12); }
+
+int OpenStages(const std::vector<bool>& road) {
+  int open = 0;
+  for (bool flag : road) open += flag ? 1 : 0;
+  return open;
+}
+
+// The selected car's level of each component and what its next level costs (0 at
+// the maximum), read from the garage as its price labels show them.
+std::array<int, 8> NextCosts(const Upgrade& garage, int car) {
+  const auto level = [&](const auto& values, double step) {
+    if (!values || car >= static_cast<int>(values->size())) return 0;
+    return static_cast<int>(std::lround((*values)[static_cast<std::size_t>(car)] / step));
+  };
+  const auto cost = [&](const auto& prices, int at) {
+    return at < static_cast<int>(prices.size()) ? prices[static_cast<std::size_t>(at)] * (car + 1) : 0;
+  };
+  return {cost(garage.costSpeed, level(garage.upSpeed, Upgrade::speedStep)),
+          cost(garage.costSusp, level(garage.upSusp, Upgrade::suspStep)),
+          cost(garage.costTire, level(garage.upTire, Upgrade::tireStep)),
+          cost(garage.costBoost, level(garage.upBoost, Upgrade::boostStep)),
+          cost(garage.costTank, level(garage.upTank, Upgrade::tankStep)),
+          cost(garage.costRec, level(garage.upRecovery, Upgrade::recStep)),
+          cost(garage.costDef, level(garage.upDefence, Upgrade::defStep)),
+          cost(garage.costGun, level(garage.upWeapon, Upgrade::gunStep))};
+}
+
+bool Shown(const std::string& name) {
+  GameObject* object = SceneManager::GetActiveScene().FindIncludingInactive(name);
+  return object && object->activeInHierarchy();
+}
+
+}  // namespace
+
+Campaign::Campaign(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+std::optional<Campaign::Policy> Campaign::PolicyNamed(const std::string& name) {
+  if (name == "greedy") return Policy::Greedy;
+  if (name == "speedrun") return Policy::Speedrun;
+  return std::nullopt;
+}
+
+std::optional<std::string> Campaign::Wait(double seconds) {
+  hooks_.runUntil(seconds, [] { return false; });
+  return std::nullopt;
+}
+
+std::optional<std::string> Campaign::ToMenu() {
+  const bool there = hooks_.runUntil(kSceneSeconds + kCreditsSeconds, [] {
+    const Scene& scene = SceneManager::GetActiveScene();
+    return scene.name() == "Menu" && scene.started();
+  });
+  if (!there) return "campaign: the menu did not come";
+  // The menu's opening animations.
+  return Wait(1.0);
+}
+
+int Campaign::BestComponent(const std::array<int, 8>& costs) const {
+  int best = -1;
+  double bestYield = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 8; ++i) {
+    const int cost = costs[static_cast<std::size_t>(i)];
+    if (cost <= 0 || cost > Resources::money) continue;
+    const Yield& y = yields_[static_cast<std::size_t>(i)];
+    // Untried components first, cheapest first; then the best distance per dollar.
+    const double score = !y.tried ? std::numeric_limits<double>::max() - cost
+                                  : (y.money > 0.0 ? y.distance / y.money : 0.0);
+    if (score > bestYield) bestYield = score, best = i;
+  }
+  return best;
+}
+
+std::optional<std::string> Campaign::BuyUpgrades(std::vector<Purchase>& bought) {
+  if (!Shown("OpenUpgrade")) return std::nullopt;
+  if (auto error = hooks_.tap("OpenUpgrade")) return error;
+  Wait(1.0);
+  for (int guard = 0; guard < 64 && Upgrade::instance; ++guard) {
+    const int car = SnapScrolling::selectedCarID;
+    const std::array<int, 8> costs = NextCosts(*Upgrade::instance, car);
+    const int pick = BestComponent(costs);
+    if (pick < 0) break;
+    const std::string button = "UpgradeDone" + std::to_string(pick);
+    if (!Shown(button)) return "campaign: no button " + button + " in the upgrade window";
+    const int before = Resources::money;
+    if (auto error = hooks_.tap(button)) return error;
+    Wait(0.3);
+    if (Resources::money >= before) break;  // the garage refused: stop buying this visit
+    bought.push_back({pick, before - Resources::money});
+  }
+  if (Shown("CloseUpgrade")) {
+    if (auto error = hooks_.tap("CloseUpgrade")) return error;
+    Wait(1.0);
+  }
+  return std::nullopt;
+}
+
+// Moves the carousel up to the last car the arrows reach: the store's "Car" then is
+// the best car unlocked (the carousel keeps the highest usable one it passed), and
+// the carousel goes back to it.
+std::optional<std::string> Campaign::ChooseCar() {
+  const int progress = OpenStages(StoredRoad());
+  if (progress == lastProbedProgress_) return std::nullopt;
+  if (!Shown("OpenShop")) return std::nullopt;
+  if (auto error = hooks_.tap("OpenShop")) return error;
+  Wait(1.5);
+  if (Shown("SwipeLeft") && Shown("SwipeRight")) {
+    lastProbedProgress_ = progress;
+    while (SnapScrolling::selectedCarID < kLastArrowCar && Shown("SwipeLeft")) {
+      if (auto error = hooks_.tap("SwipeLeft")) return error;
+      Wait(kSwipeSeconds);
+    }
+    const int best = PlayerPrefs::GetInt(PrefKeys::kCar);
+    while (SnapScrolling::selectedCarID > best && Shown("SwipeRight")) {
+      if (auto error = hooks_.tap("SwipeRight")) return error;
+      Wait(kSwipeSeconds);
+    }
+  }
+  if (Shown("CloseShop")) {
+    if (auto error = hooks_.tap("CloseShop")) return error;
+    Wait(1.0);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Campaign::InMenu(Policy policy, std::vector<Purchase>& bought) {
+  if (auto error = ChooseCar()) return error;
+  if (policy == Policy::Greedy) {
+    if (auto error = BuyUpgrades(bought)) return error;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Campaign::StartStage(int linear) {
+  const int map = MapOf(linear);
+  const int stage = StageOf(linear);
+  for (const std::string& control : {std::string("OpenStageWin"), "SelectMap" + std::to_string(map),
+                                     "SelectStage" + std::to_string(stage), std::string("LoadGame")}) {
+    if (map == 5 && control.rfind("SelectStage", 0) == 0) continue;  // map 5 has one stage
+    // After a stage is finished the menu opens the stage window by itself.
+    if (control == "OpenStageWin" && !Shown(control) && Shown("LoadGame")) continue;
+    if (auto error = hooks_.tap(control)) return error;
+    Wait(control == "OpenStageWin" ? 1.0 : 0.3);
+  }
+  const std::string scene = "Map" + std::to_string(map);
+  const bool there = hooks_.runUntil(kSceneSeconds, [&] {
+    return SceneManager::GetActiveScene().name() == scene && SceneManager::GetActiveScene().started();
+  });
+  if (!there) return "campaign: " + scene + " did not load";
+  return std::nullopt;
+}
+
+std::optional<std::string> Campaign::Race(int run, int linear, const std::vector<Purchase>& bought, int moneyAfter,
+                                          bool& finishedGame) {
+  const std::vector<bool> before = StoredRoad();
+  hooks_.markEvents();
+  hooks_.autopilot.SetEnabled(true);
+  // A run ends in a result, in a fall from a bridge (a new run without a result), or,
+  // after the last stage of the game, in the closing sequence.
+  const bool ended = hooks_.runUntil(kRaceSeconds, [&] {
+    return hooks_.sawEvent("result") || hooks_.sawEvent("newRun");
+  });
+  if (!ended) return "campaign: run " + std::to_string(run) + " did not end";
+  const bool fell = !hooks_.sawEvent("result");
+  Wait(fell ? 0.1 : 1.5);
+  hooks_.autopilot.SetEnabled(false);
+
+  std::string title = "BridgeFall";
+  float distance = 0.0f;
+  int earned = 0;
+  if (!fell && GameManager::instance) {
+    distance = GameManager::instance->distSn;
+    earned = GameManager::instance->totalMon;
+    if (GameObject* label = SceneManager::GetActiveScene().FindIncludingInactive("ResultTitle")) {
+      if (Text* text = label->GetComponent<Text>()) title = text->text;
+    }
+  }
+  const std::vector<bool> after = StoredRoad();
+  const bool finishedStage = after != before;
+  finishedGame = after[kStages];
+
+  EventWriter::Members boughtList = EventWriter::Members::array();
+  for (const Purchase& p : bought) boughtList.push_back(p.component);
+  hooks_.events.Write("campaign", {{"run", run},
+                                   {"map", MapOf(linear)},
+                                   {"stage", StageOf(linear)},
+                                   {"car", SnapScrolling::selectedCarID},
+                                   {"title", title},
+                                   {"distance", static_cast<int>(distance) * 7},
+                                   {"kills", Ragdoll::raceKillCount},
+                                   {"earned", earned},
+                                   {"money", moneyAfter},
+                                   {"bought", boughtList},
+                                   {"finished", finishedStage}});
+
+  // Credit the change on this stage to the purchases made before this run.
+  const double stageLength =
+      GameManager::instance && !GameManager::instance->endPos.empty()
+          ? GameManager::instance->endPos[std::min<std::size_t>(GameManager::instance->endPos.size() - 1,
+                                                                static_cast<std::size_t>(StageOf(linear) - 1))]
+                .x
+          : 1.0;
+  const double share = (fell ? 0.0 : distance) / std::max(1.0, stageLength);
+  if (pendingStage_ == linear) {
+    double spent = 0.0;
+    for (const Purchase& p : pending_) spent += p.cost;
+    for (const Purchase& p : pending_) {
+      Yield& y = yields_[static_cast<std::size_t>(p.component)];
+      y.distance += (share - pendingShare_) * p.cost / std::max(1.0, spent);
+      y.money += p.cost;
+    }
+  }
+  for (const Purchase& p : bought) yields_[static_cast<std::size_t>(p.component)].tried = true;
+  pending_ = bought;
+  pendingStage_ = finishedStage ? -1 : linear;
+  pendingShare_ = share;
+  return std::nullopt;
+}
+
+std::optional<std::string> Campaign::Play(int runs, Policy policy) {
+  if (auto error = ToMenu()) return error;
+  bool inMenu = true;
+  for (int run = 1; run <= runs; ++run) {
+    std::vector<Purchase> bought;
+    const int linear = FurthestStage(StoredRoad());
+    if (inMenu) {
+      if (auto error = InMenu(policy, bought)) return error;
+      if (auto error = StartStage(linear)) return error;
+    }
+    const int moneyAfter = Resources::money;
+    bool finishedGame = false;
+    if (auto error = Race(run, linear, bought, moneyAfter, finishedGame)) return error;
+    if (finishedGame) {
+      // The closing sequence and the credits hand over to the menu by themselves.
+      if (auto error = ToMenu()) return error;
+      hooks_.events.Write("campaignDone", {{"runs", run}});
+      return std::nullopt;
+    }
+    if (hooks_.sawEvent("newRun")) {
+      // A fall from a bridge: the scene reloads for the next run by itself.
+      Wait(1.0);
+      hooks_.runUntil(kSceneSeconds, [] { return SceneManager::GetActiveScene().started(); });
+      inMenu = false;
+      continue;
+    }
+    // Back to the garage when there is something to do there, else a new run at once.
+    const bool nextStageOpened = FurthestStage(StoredRoad()) != linear;
+    const bool shop = policy == Policy::Greedy || nextStageOpened;
+    const std::string control = shop ? "Garage" : "Restart";
+    // The result window counts its figures up before its buttons can be pressed.
+    hooks_.runUntil(kSceneSeconds, [&] { return Shown(control); });
+    if (auto error = hooks_.tap(control)) return error;
+    if (shop) {
+      if (auto error = ToMenu()) return error;
+    } else {
+      Wait(1.0);
+      hooks_.runUntil(kSceneSeconds, [] { return SceneManager::GetActiveScene().started(); });
+      Wait(0.2);
+    }
+    inMenu = shop;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+// The real executable on a fresh store, as a player's machine runs it.
+std::string RunCampaign(const std::filesystem::path& store, int seed, int& code) {
+  std::filesystem::remove(store);
+  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed " + std::to_string(seed) +
+                              " --lang en --script " SUNDOWN_TEST_SCRIPTS_DIR "/campaign.txt --store " +
+                              store.string() + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
+  code = WEXITSTATUS(pclose(pipe));
+  return output;
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(CampaignTest, OneSeedPlaysTheSameCampaignByteForByte) {
+  const TempDir dir("sundown-campaign");
+  int firstCode = -1;
+  int secondCode = -1;
+  const std::string first = RunCampaign(dir.path() / "prefs.sqlite", 3, firstCode);
+  const std::string second = RunCampaign(dir.path() / "prefs.sqlite", 3, secondCode);
+  ASSERT_EQ(firstCode, 0) << first;
+  EXPECT_EQ(secondCode, 0);
+  EXPECT_EQ(first, second);
+  // One event per run, the first run on the first stage of the first map, from the menu.
+  EXPECT_EQ(CountOf(first, "\"event\":\"campaign\""), 3) << first;
+  EXPECT_NE(first.find("\"event\":\"campaign\",\"run\":1,\"map\":1,\"stage\":1,\"car\":0"), std::string::npos);
+  EXPECT_NE(first.find("\"event\":\"scene\",\"name\":\"Menu\""), std::string::npos);
+  // The bonus ad is never watched.
+  EXPECT_EQ(first.find("\"event\":\"bonus\""), std::string::npos);
+}
+
+TEST(CampaignTest, AFinishedStageLeadsToTheNextOne) {
+  const TempDir dir("sundown-campaign-next");
+  int code = -1;
+  const std::string output = RunCampaign(dir.path() / "prefs.sqlite", 1, code);
+  ASSERT_EQ(code, 0) << output;
+  const auto firstFinished = output.find("\"run\":1,\"map\":1,\"stage\":1");
+  ASSERT_NE(firstFinished, std::string::npos) << output;
+  if (output.find("\"finished\":true", firstFinished) < output.find("\"run\":2", firstFinished)) {
+    EXPECT_NE(output.find("\"run\":2,\"map\":1,\"stage\":2"), std::string::npos) << output;
+  } else {
+    EXPECT_NE(output.find("\"run\":2,\"map\":1,\"stage\":1"), std::string::npos) << output;
+  }
+}
+
+}  // namespace
