@@ -19,6 +19,7 @@
 #include "platform/input/GamepadRouter.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/PointerRouter.h"
+#include "platform/AudioMixer.h"
 #include "platform/audio/GameAudio.h"
 #include "platform/input/ScrollDrags.h"
 #include "platform/input/TextEntry.h"
@@ -229,7 +230,10 @@ int WindowMode::Run() {
           quit = true;
           break;
         case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            AudioMixer::Instance().SetFocusLost(false);
+          } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            AudioMixer::Instance().SetFocusLost(true);
             holds.LetAll();
             if (GameManager::instance && !GameManager::instance->isPause) GameManager::instance->OpenMenu(true);
           } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&

@@ -108,6 +108,8 @@ class GameManager final : public Component {
   // next stage. Also tells the outside (a "result" event with start x, end x, title).
   void ShowResult(float startPos, float endPosition, const std::string& title);
   void ShowResultDone();
+  void QuietTheRaceUnderTheResultWindow();
+  void PlayCountUpTick();
   // The result window's count-up, each frame while it is up.
   void ShowScore();
   // Marks the next stage of the game completed.

@@ -8,6 +8,8 @@
 #include "menu/Localization.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SaveLoadManager.h"
+#include "menu/Settings.h"
+#include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameEvents.h"
@@ -150,6 +152,7 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
   if (isFinish_) return;  // the closing sequence runs instead of the result window
   if (lockWin) lockWin->SetActive(true);
   if (resultWin) resultWin->SetActive(true);
+  QuietTheRaceUnderTheResultWindow();
   Invoke("ShowResultDone", 0.5f);
 }
 
@@ -160,6 +163,7 @@ void GameManager::ShowScore() {
       curStage >= 0 && curStage < static_cast<int>(endPos.size()) ? endPos[static_cast<std::size_t>(curStage)].x : 0.0f;
   if (curDist < distSn) {
     curDist += Time::DeltaTime() * distSn;
+    PlayCountUpTick();
     if (sliderResultDistance && stageEnd > 0.0f) sliderResultDistance->SetValue(curDist / stageEnd);
   } else if (resultWin && resultWin->transform().childCount() > 13) {
     resultWin->transform().GetChild(13)->gameObject().SetActive(true);
@@ -241,4 +245,14 @@ Sequence GameManager::ShowCredits() {
   }
   if (toBeCont) toBeCont->SetActive(false);
   SceneManager::LoadScene(1);
+}
+
+void GameManager::QuietTheRaceUnderTheResultWindow() {
+  // The window is the player's moment: the engine fades away and the music steps back.
+  AudioMixer::Instance().FadeOutEngine();
+  AudioMixer::Instance().DuckMusic(true);
+}
+
+void GameManager::PlayCountUpTick() {
+  if (!Settings::noSound) AudioMixer::Instance().PlayRepeating("countUp");
 }

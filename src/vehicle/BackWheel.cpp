@@ -1,7 +1,11 @@
 #include "vehicle/BackWheel.h"
 
+#include <cmath>
+
 #include "achievements/Achievements.h"
 #include "persistence/PrefKeys.h"
+#include "menu/Settings.h"
+#include "platform/AudioMixer.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
 #include "platform/PlayerPrefs.h"
@@ -20,6 +24,7 @@ void BackWheel::OnCollisionEnter(const Collision& collision) {
   if (tag == "Ground" && dust) dust->Play();
   if (tag == "Overpass" && dust) dust->Stop();
   if (tag != "Ground" && tag != "Overpass") return;
+  PlayLandingSound(collision);
   // Every landing stores the jump that just ended, a bounce of 0 included.
   isJump = false;
   const int jump = static_cast<int>(distJump);
@@ -39,4 +44,11 @@ void BackWheel::OnCollisionExit(const Collision& collision) {
   isJump = true;
   startJump = transform().position().x;
   CarController::grounded = false;
+}
+
+void BackWheel::PlayLandingSound(const Collision& collision) {
+  // How hard it comes down: the speed across the road, which is mostly flat; the
+  // speed along it is the drive, not the landing.
+  const float impact = std::fabs(collision.relativeVelocity.y);
+  if (!Settings::noSound) AudioMixer::Instance().PlayImpact("landing", impact, collision.point);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Contact.h"
 #include "platform/Ref.h"
 
 class CarController;
@@ -18,4 +19,7 @@ class BackWheel final : public Component {
   void Update() override;
   void OnCollisionEnter(const Collision& collision) override;
   void OnCollisionExit(const Collision& collision) override;
+
+ private:
+  void PlayLandingSound(const Collision& collision);
 };

@@ -46,6 +46,7 @@ class CarController final : public Component {
   float boostCons = 40.0f;   // boost per second of boosting
   int boostRec = 5;          // boost regained per second
   float deltaStrenght = 5.0f;
+  float engineIdleLoudness = 0.55f;  // the engine's loudness off the gas, of its full 1
   Ref<Rigidbody2D> wheelSpeed;  // the wheel read while coasting
   Ref<Rigidbody2D> balanceGas;  // the body the drive and boost pushes act on
   Ref<GameObject> carEffect;    // optional: kept at the creation-time rotation
@@ -162,6 +163,8 @@ class CarController final : public Component {
   void WriteMotors();
   void SetMotorsOn(bool on, int jointCount);
   void CountTrick();
+  void FollowGasWithEngineLoudness(float dt);
+  void PlayPetrolPickupSound(Vec2 where);
   // Stores 1 under "Achiev" + id, reports it and saves.
   void ReportFeat(int id);
 };

@@ -113,6 +113,7 @@ void CarController::FixedUpdate() {
   } else if (carSound) {
     carSound->pitch += (1.0f - carSound->pitch) * Clamp01(dt);
   }
+  FollowGasWithEngineLoudness(dt);
 
   if (dust) dust->rateOverTime = static_cast<float>(std::clamp(static_cast<int>(vx * 1.5f), 0, 25));
 
@@ -206,4 +207,12 @@ void CarController::RecBoost() {
 
 void CarController::StopBoostSound() {
   if (!Settings::noSound && boostSound) boostSound->Stop();
+}
+
+void CarController::FollowGasWithEngineLoudness(float dt) {
+  if (!carSound) return;
+  // The engine roars under the gas and settles back when it is let go, a little
+  // quicker than its pitch falls, so a tap on the gas is heard as a push.
+  const float target = isGasPush && !isFinish ? 1.0f : engineIdleLoudness;
+  carSound->loudness += (target - carSound->loudness) * Clamp01(4.0f * dt);
 }

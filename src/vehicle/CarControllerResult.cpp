@@ -3,6 +3,8 @@
 #include "menu/Localization.h"
 #include "persistence/PrefKeys.h"
 #include "platform/Animation.h"
+#include "menu/Settings.h"
+#include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameEvents.h"
@@ -111,7 +113,10 @@ void CarController::OnTriggerEnter(Collider& other) {
   GameEvents::Emit("trigger", {{"tag", tag}, {"x", transform().position().x}});
   if (tag == "Petrol") {
     // An empty tank is not refilled: the run is already ending.
-    if (!noFuel) fuel = startFuel;
+    if (!noFuel) {
+      fuel = startFuel;
+      PlayPetrolPickupSound(other.gameObject().transform().position());
+    }
   } else if (tag == "TheEnd") {
     if (PlayerPrefs::GetString(PrefKeys::kGameDone) == PrefKeys::kYes) {
       cause = "Finish";
@@ -124,4 +129,8 @@ void CarController::OnTriggerEnter(Collider& other) {
   } else if (LoadScene::instance) {
     LoadScene::instance->NewStartLoad();
   }
+}
+
+void CarController::PlayPetrolPickupSound(Vec2 where) {
+  if (!Settings::noSound) AudioMixer::Instance().PlayEvent("petrol", where);
 }

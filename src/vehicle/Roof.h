@@ -12,4 +12,7 @@ class Roof final : public Component {
 
   void OnCollisionEnter(const Collision& collision) override;
   void OnCollisionExit(const Collision& collision) override;
+
+ private:
+  void PlayCrashSound(const Collision& collision);
 };

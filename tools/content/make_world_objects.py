@@ -179,7 +179,7 @@ def zombie(kind):
             # Wider than the wheel, so a car reaches the trigger before it can bump the wheel.
             {"type": "BoxCollider2D", "isTrigger": True, "size": vec(L(1.0 * k), L(1.9 * k)),
              "offset": vec(0, L(0.95 * k - body_y))},
-            {"type": "AudioSource", "clip": f"zombieVoice{kind}"},
+            {"type": "AudioSource", "clip": f"zombieVoice{kind}", "spatial": True},
             {"type": "PoseAnimator", "defaultClip": "Walk", "clips": [walk_clip(k)]},
             {"type": "LimbSolver2D", "upper": "LegL", "lower": "ShinL", "effector": "FootL",
              "target": "FootTargetL", "bendPositive": True},
@@ -215,12 +215,12 @@ def pieces(name, sprite, size, count_x, count_y, push):
     return {"name": name, "children": children}
 
 
-def box(name, tag, sprite, pieces_template, mass):
+def box(name, tag, sprite, pieces_template, mass, clip="boxBreak"):
     return {"name": name, "tag": tag, "layer": DEFAULT_LAYER, "components": [
         {"type": "Rigidbody2D", "mass": mass},
         {"type": "BoxCollider2D", "size": [1.0, 1.0]},
         {"type": "SpriteRenderer", "sprite": sprite},
-        {"type": "DestroyObj", "destractable": pieces_template, "audioSource": "WorldSounds", "clip": "boxBreak"},
+        {"type": "DestroyObj", "destractable": pieces_template, "audioSource": "WorldSounds", "clip": clip},
     ]}
 
 
@@ -255,7 +255,7 @@ OTHER_SPECIFIC_EFFECTS = ["CameraEffect", "DeAccelEffect", "PedalsEffect"]
 
 def open_sound():
     # The opened box stays in the scene, so its sound can live with it.
-    return {"name": "OpenSound", "components": [{"type": "AudioSource", "clip": "boxOpen"}]}
+    return {"name": "OpenSound", "components": [{"type": "AudioSource", "clip": "boxOpen", "spatial": True}]}
 
 
 def random_box(name="RandomBox", effects=EFFECTS):
@@ -291,7 +291,7 @@ def barrel():
     ], "children": [
         {"name": "BarrelExplosion", "components": [
             {"type": "ParticleSystem", "rateOverTime": 0, "burstCount": 120},
-            {"type": "AudioSource", "clip": "barrelBlast"},
+            {"type": "AudioSource", "clip": "barrelBlast", "spatial": True},
         ]},
     ]}
 
@@ -302,7 +302,7 @@ def saw():
         {"type": "Rigidbody2D", "bodyType": "kinematic", "angularVelocity": -900},
         {"type": "CircleCollider2D", "radius": 0.8, "isTrigger": True},
         {"type": "SpriteRenderer", "sprite": "world.saw", "size": [1.6, 1.6]},
-        {"type": "AudioSource", "clip": "saw", "loop": True, "playOnAwake": True},
+        {"type": "AudioSource", "clip": "saw", "loop": True, "playOnAwake": True, "spatial": True},
         {"type": "Saw", "step": 0.0},
     ]}
 
@@ -310,7 +310,7 @@ def saw():
 def blast(name, clip, burst):
     return {"name": name, "components": [
         {"type": "ParticleSystem", "rateOverTime": 0, "burstCount": burst, "playOnAwake": True},
-        {"type": "AudioSource", "clip": clip},
+        {"type": "AudioSource", "clip": clip, "spatial": True},
     ]}
 
 
@@ -335,7 +335,7 @@ def templates():
     made = {f"Zombie{k}": zombie(k) for k in KINDS}
     made.update({
         "Box": box("Box", "Untagged", "world.box", "BoxPieces", 10),
-        "BrickBox": box("BrickBox", "BrickBox", "world.brickBox", "BrickPieces", 30),
+        "BrickBox": box("BrickBox", "BrickBox", "world.brickBox", "BrickPieces", 30, clip="brickBreak"),
         "Plank": plank(),
         "RandomBox": random_box(),
         "SpecificBox": specific_box(),

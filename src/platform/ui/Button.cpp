@@ -1,10 +1,14 @@
 #include "platform/ui/Button.h"
 
+#include "platform/AudioMixer.h"
 #include "platform/GameObject.h"
 
 void Button::Press() {
   if (!interactable || held_ || !isActiveAndEnabled()) return;
   held_ = true;
+  // A button that does something on a click clicks under the finger; the pedals
+  // (press and release only) stay quiet.
+  if (!onClick.empty()) AudioMixer::Instance().PlayEvent("button");
   for (std::size_t i = 0; i < onPress.size() && !IsDestroyed(); ++i) onPress[i]();
 }
 
