@@ -1,5 +1,6 @@
 #include "DriverValues.h"
 
+#include "DriverValuesAudio.h"
 #include "DriverValuesGarage.h"
 #include "DriverValuesAchievements.h"
 #include "EventWriter.h"
@@ -137,5 +138,6 @@ DriverValues DriverValues::Standard() {
   raceValue("zombie.changeVoice", [tidy](GameManager&) { return tidy(Ragdoll::changeVoice); });
   AddGarageDriverValues(values);
   AddAchievementValues(values);
+  AddAudioDriverValues(values);
   return values;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "AudioRecording.h"
 #include "GameSession.h"
 #include "HeadlessDriver.h"
 #include "WindowMode.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sundown [--headless --script FILE|-] [--store PATH] [--seed N] [--lang CODE]\n"
-    "               [--fullscreen] [--window WxH]\n"
+    "               [--fullscreen] [--window WxH] [--record-audio FILE]\n"
     "  --headless     run without a window, driven by a script (see README); without it, a window\n"
     "  --script FILE  the driver script; - reads it from standard input\n"
     "  --store PATH   the preference store file (default: $SUNDOWN_STORE or the XDG data folder)\n"
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
     "  --lang CODE    the system language to assume, e.g. ja or ru_RU.UTF-8\n"
     "  --fullscreen   open the window full screen\n"
     "  --window WxH   open the window at that size, e.g. 1920x1080 (default: as last left)\n"
+    "  --record-audio FILE  headless: record the game's sound to a WAV file (runs in real time)\n"
     "  --help         print this and exit\n"
     "  --version      print the game's version and exit\n";
 
@@ -30,6 +32,7 @@ struct CommandLine {
   std::string script;
   GameOptions options;
   WindowRequest window;
+  std::string recordAudio;
 };
 
 bool Parse(int argc, char** argv, CommandLine& line) {
@@ -51,6 +54,8 @@ bool Parse(int argc, char** argv, CommandLine& line) {
       line.options.storePath = text;
     } else if (arg == "--lang") {
       if (!value(line.options.language)) return false;
+    } else if (arg == "--record-audio") {
+      if (!value(line.recordAudio) || line.recordAudio.empty()) return false;
     } else if (arg == "--fullscreen") {
       line.window.fullscreen = true;
     } else if (arg == "--window") {
@@ -114,6 +119,8 @@ int main(int argc, char** argv) {
     }
   }
   GameSession session(line.options);
+  AudioRecording recording;
+  if (!line.recordAudio.empty() && !recording.Start(line.recordAudio)) return 2;
   HeadlessDriver driver(session, std::cout, std::cerr, line.script == "-" ? "stdin" : line.script);
   const int code = driver.Run(line.script == "-" ? std::cin : file);
   std::cout.flush();

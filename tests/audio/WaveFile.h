@@ -14,6 +14,7 @@ struct WaveFile {
   int sampleRate = 0;
   int channels = 0;
   std::vector<float> mono;
+  std::vector<std::vector<float>> perChannel;  // each channel's samples, -1..1
   std::string error;
 
   static WaveFile Read(const std::filesystem::path& path) {
@@ -46,17 +47,19 @@ struct WaveFile {
           wave.error = "unexpected sample format " + std::to_string(format) + "/" + std::to_string(bits);
           return wave;
         }
+        wave.perChannel.assign(static_cast<std::size_t>(wave.channels), {});
         for (std::size_t frame = body; frame + frameBytes <= body + size; frame += frameBytes) {
           float sum = 0.0f;
           for (int c = 0; c < wave.channels; ++c) {
+            float value = 0.0f;
             const std::size_t sample = frame + static_cast<std::size_t>(c) * bits / 8;
             if (format == 1 && bits == 16) {
-              sum += static_cast<float>(static_cast<std::int16_t>(u16(sample))) / 32768.0f;
+              value = static_cast<float>(static_cast<std::int16_t>(u16(sample))) / 32768.0f;
             } else if (format == 3 && bits == 32) {
-              float value;
               std::memcpy(&value, bytes.data() + sample, sizeof value);
-              sum += value;
             }
+            sum += value;
+            wave.perChannel[static_cast<std::size_t>(c)].push_back(value);
           }
           wave.mono.push_back(sum / static_cast<float>(wave.channels));
         }
