@@ -48,12 +48,15 @@ inline double Rms(const std::vector<std::vector<float>>& channels, Window w) {
   return count ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
 }
 
-// The largest |x[n] - x[n-1]| of any channel in the window.
-inline double MaxJump(const std::vector<std::vector<float>>& channels, Window w) {
+// The largest |x[n] - x[n-1]| of any channel in the window, and where it is.
+inline double MaxJump(const std::vector<std::vector<float>>& channels, Window w, std::size_t* at = nullptr) {
   double jump = 0.0;
   for (const auto& c : channels) {
     for (std::size_t i = std::max<std::size_t>(w.from, 1); i < std::min(w.to, c.size()); ++i) {
-      jump = std::max(jump, static_cast<double>(std::fabs(c[i] - c[i - 1])));
+      const double step = std::fabs(c[i] - c[i - 1]);
+      if (step <= jump) continue;
+      jump = step;
+      if (at) *at = i;
     }
   }
   return jump;

@@ -84,6 +84,7 @@ TEST_F(AudioDeviceMirroring, AppliesVolumeAndPitchEveryFrame) {
   source->volume = 0.8f;
   source->pitch = 0.3f;
   Frame();
+  Frame();
   EXPECT_FLOAT_EQ(device.MirrorOf(*source).gain, 0.0f) << "a loop starts from silence";
   Frame();
   EXPECT_FLOAT_EQ(device.MirrorOf(*source).gain, 0.8f * 0.5f) << "volume times the sound volume";
@@ -101,6 +102,7 @@ TEST_F(AudioDeviceMirroring, AppliesVolumeAndPitchEveryFrame) {
 TEST_F(AudioDeviceMirroring, MusicClipsFollowTheMusicVolume) {
   source->clip = "tune";
   source->Play();
+  Frame();
   Frame();
   Frame();
   EXPECT_FLOAT_EQ(device.MirrorOf(*source).gain, 0.25f);

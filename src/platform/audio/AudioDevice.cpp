@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -35,6 +37,8 @@ constexpr std::size_t kEventVoices = 16;
 // stopped: OpenAL ramps a gain change over its mixing period (about 21 ms), but
 // stops at once, mid-wave, which the speaker clicks on.
 constexpr int kHaltUpdates = 3;
+// Updates a loop or a resumed source stays at gain 0 after it starts (see Voice::fadeIn).
+constexpr int kStartUpdates = 2;
 // The screen's shape the panning assumes (the window keeps the game's 16:9).
 constexpr float kAspect = 16.0f / 9.0f;
 
@@ -129,7 +133,9 @@ struct Voice {
   float level = 1.0f;  // the clip's level in the mix
   float pan = 0.0f;
   float gain = 0.0f;   // last sent to OpenAL
-  bool fadeIn = false;  // started at gain 0; the next update ramps it up
+  // Updates a start stays at gain 0: OpenAL takes the gain of a voice's first mix
+  // as it is, without a ramp, so the voice must have been mixed once at 0 first.
+  int fadeIn = 0;
   bool heldByWorld = false;  // paused while the world's sound is held
 };
 
@@ -311,13 +317,13 @@ struct AudioDevice::Impl {
     alSourcef(voice.source, AL_GAIN, 0.0f);
     alSourcePlay(voice.source);
     voice.gain = 0.0f;
-    voice.fadeIn = true;
+    voice.fadeIn = kStartUpdates;
   }
 
   static void SetGain(Voice& voice, float gain, bool halting) {
     if (halting) return;
-    if (voice.fadeIn) {
-      voice.fadeIn = false;
+    if (voice.fadeIn > 0) {
+      --voice.fadeIn;
       return;
     }
     voice.gain = gain;
@@ -390,7 +396,7 @@ struct AudioDevice::Impl {
     alSourceStop(oneShot.source);
     Bind(oneShot, source.lastOneShot());
     oneShot.heldByWorld = false;
-    oneShot.fadeIn = false;
+    oneShot.fadeIn = 0;
     oneShot.pan = PanOf(source);
     SetPosition(oneShot.source, oneShot.pan);
     oneShot.gain = GainOf(oneShot, source.volume);
@@ -587,6 +593,11 @@ bool AudioDevice::OpenDevice(const AudioOptions& options) {
 }
 
 void AudioDevice::Close() {
+  if (impl_->context != nullptr && impl_->audible) {
+    // The game's last sound fades out instead of being cut when the device goes.
+    alListenerf(AL_GAIN, 0.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
   if (impl_->context != nullptr) {
     for (auto& [key, mirror] : impl_->mirrors) {
       alDeleteSources(1, &mirror.main.source);

@@ -193,29 +193,26 @@ void RenderNote(const Voice& voice, const Note& note, std::uint32_t seed, float 
   }
 }
 
-// A pulse wave of uneven width, a saturated voice or a one-sided envelope leaves
-// the mix off centre; played and stopped, that offset is a jump the speaker
-// clicks on. A loop loses its mean (which keeps its seam seamless); a one-shot
-// goes through a gentle high-pass (a DC blocker at about 10 Hz, far below
-// anything the game plays).
+// A pulse wave of uneven width, a saturated voice, a kick's falling sweep or a
+// one-sided envelope leaves the mix off centre; played and stopped, that offset
+// is a jump the speaker clicks on. Every clip goes through a gentle high-pass (a
+// DC blocker at 20 Hz, under anything the game plays). A loop is filtered as if
+// it had been playing for a round already, so it stays seamless.
 void RemoveOffset(std::vector<float>& mix, bool loop, float rate) {
   if (mix.empty()) return;
-  if (loop) {
-    double sum = 0.0;
-    for (float sample : mix) sum += sample;
-    const auto mean = static_cast<float>(sum / static_cast<double>(mix.size()));
-    for (float& sample : mix) sample -= mean;
-    return;
-  }
-  const float pole = std::exp(-kTwoPi * 10.0f / rate);
+  const float pole = std::exp(-kTwoPi * 20.0f / rate);
   float previousIn = 0.0f;
   float previousOut = 0.0f;
-  for (float& sample : mix) {
+  auto filter = [&](float sample) {
     const float out = sample - previousIn + pole * previousOut;
     previousIn = sample;
     previousOut = out;
-    sample = out;
+    return out;
+  };
+  if (loop) {
+    for (float sample : mix) filter(sample);
   }
+  for (float& sample : mix) sample = filter(sample);
 }
 
 }  // namespace
