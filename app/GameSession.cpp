@@ -17,7 +17,7 @@ GameSession::GameSession(const GameOptions& options) {
   PlayerPrefs::Use(store_.get());
   // Beside a store that opened as a file; a refused store (a folder, a device)
   // leaves the events in the game's own data folder.
-  if (store_->IsPersistent()) Analytics::SetEventsFile(store_->Path().parent_path() / "analytics.jsonl");
+  if (!store_->Path().empty()) Analytics::SetEventsFile(store_->Path().parent_path() / "analytics.jsonl");
   Random::Seed(options.seed);
   SetSystemLanguageOverride(options.language);
 

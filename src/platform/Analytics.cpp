@@ -30,8 +30,9 @@ void LogEvent(const std::string& name, const Parameters& parameters) {
   nlohmann::ordered_json line;
   line["event"] = name;
   line["parameters"] = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : parameters) {
-    std::visit([&](const auto& v) { line["parameters"][key] = v; }, value);
+  for (const auto& parameter : parameters) {
+    const std::string& key = parameter.first;
+    std::visit([&](const auto& v) { line["parameters"][key] = v; }, parameter.second);
   }
   const auto file = EventsFile();
   if (file.empty()) {

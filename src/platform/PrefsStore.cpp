@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using ValueMap = std::map<std::string, PrefValue, std::less<>>;
+using KeySet = std::set<std::string, std::less<>>;
 using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
@@ -56,6 +58,8 @@ struct OpenFailure {
   // for trouble around it (locked, I/O error, out of memory) that a fresh file
   // would not cure, where the file must be left alone.
   bool fileIsBad = false;
+  // The disk would not give room (or failed) for what reading needs beside the file.
+  bool ioError = false;
 };
 
 bool IsFileFault(int rc) {
@@ -72,7 +76,9 @@ bool IsFileFault(int rc) {
 }
 
 OpenFailure SqliteFailure(sqlite3* db, int rc) {
-  return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), IsFileFault(rc)};
+  const int primary = rc & 0xff;
+  return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), IsFileFault(rc),
+          primary == SQLITE_IOERR || primary == SQLITE_FULL};
 }
 
 std::string_view ColumnText(sqlite3_stmt* statement, int column) {
@@ -108,14 +114,14 @@ std::optional<std::string> ReadRow(sqlite3_stmt* rows, ValueMap& values) {
     }
     values.emplace(std::move(key), static_cast<int>(value));
   } else if (type == kFloat) {
-    // SQLite stores a NaN as NULL; reading it back as NaN keeps the key's type.
-    if (storage == SQLITE_NULL) {
-      values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-    } else if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
-      values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(rows, 2)));
-    } else {
+    // SQLite stores a NaN as NULL. A value that is not a finite float means
+    // nothing the game could have saved: a NaN best time would beat no later time.
+    if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return wrong();
+    const double value = sqlite3_column_double(rows, 2);
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
       return wrong();
     }
+    values.emplace(std::move(key), static_cast<float>(value));
   } else if (type == kString) {
     if (storage != SQLITE_TEXT) return wrong();
     values.emplace(std::move(key), std::string(ColumnText(rows, 2)));
@@ -126,10 +132,25 @@ std::optional<std::string> ReadRow(sqlite3_stmt* rows, ValueMap& values) {
 }
 
 // Checks an existing file without writing to it (a read-only connection cannot
-// roll back a journal or checkpoint a log), so a bad file keeps its bytes.
-std::optional<OpenFailure> ReadStore(const fs::path& path, ValueMap& values) {
+// roll back a journal or checkpoint a log), so a bad file keeps its bytes. A row
+// that holds no valid value is left out of `values` and its key put in
+// `badKeys` (one log line each): one bad key must not cost the player the rest.
+//
+//
+// `immutable` reads the file alone, without the shared-memory file a write-ahead
+// log needs beside it: on a full disk that file cannot be made, and the store
+// must still be read. Only exact while the log holds nothing (the game folds it
+// back at every scene change and on closing).
+std::optional<OpenFailure> ReadStore(const fs::path& path, ValueMap& values, KeySet& badKeys, bool immutable) {
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int opened = SQLITE_OK;
+  if (immutable) {
+    char* uri = sqlite3_mprintf("file:%s?immutable=1", path.c_str());
+    opened = sqlite3_open_v2(uri, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_free(uri);
+  } else {
+    opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  }
   const Connection db(raw, &sqlite3_close_v2);
   if (opened != SQLITE_OK) return SqliteFailure(db.get(), opened);
 
@@ -178,7 +199,14 @@ std::optional<OpenFailure> ReadStore(const fs::path& path, ValueMap& values) {
   const Statement rows = Prepare(db.get(), "SELECT key, type, value FROM prefs");
   if (!rows) return SqliteFailure(db.get(), sqlite3_errcode(db.get()));
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    if (auto problem = ReadRow(rows.get(), values)) return OpenFailure{*problem, true};
+    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
+      // Without a text key the row cannot even be named, let alone reset.
+      return OpenFailure{"a key that is not text", true};
+    }
+    if (auto problem = ReadRow(rows.get(), values)) {
+      Log::Error("preference store " + Quoted(path) + ": " + *problem + "; that key is reset, the rest is kept");
+      badKeys.emplace(ColumnText(rows.get(), 0));
+    }
   }
   if (rc != SQLITE_DONE) return SqliteFailure(db.get(), rc);
   return std::nullopt;
@@ -335,14 +363,25 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
   }
 
   ValueMap values;
+  KeySet badKeys;
+  bool existed = false;
   std::error_code statusError;
   const fs::file_status status = fs::status(path, statusError);
   if (fs::exists(status)) {
+    existed = true;
     if (!fs::is_regular_file(status)) {
       Log::Error(where + " is not a regular file; left it alone and " + MemoryOnlyNote());
       return OpenInMemory();
     }
-    if (const std::optional<OpenFailure> failure = ReadStore(path, values)) {
+    std::optional<OpenFailure> failure = ReadStore(path, values, badKeys, false);
+    std::error_code sizeError;
+    const auto logSize = fs::file_size(WithSuffix(path, "-wal"), sizeError);
+    if (failure && failure->ioError && (sizeError || logSize == 0)) {
+      values.clear();
+      badKeys.clear();
+      failure = ReadStore(path, values, badKeys, true);
+    }
+    if (failure) {
       if (!failure->fileIsBad) {
         Log::Error(where + " cannot be read (" + failure->reason + "); left it alone and " + MemoryOnlyNote());
         return OpenInMemory();
@@ -368,31 +407,85 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
   std::string error;
   auto database = Database::Open(path, error);
   if (!database) {
-    Log::Error(where + " cannot be opened (" + error + "); " + MemoryOnlyNote());
-    return OpenInMemory();
+    if (!existed) {
+      Log::Error(where + " cannot be opened (" + error + "); " + MemoryOnlyNote());
+      return OpenInMemory();
+    }
+    // The file reads but cannot take writes (a full disk, a read-only mount): the
+    // player keeps everything it holds, and the game tries the file again at the
+    // next scene.
+    Log::Error(where + " cannot take writes (" + error +
+               "); playing on with what it holds, keeping changes in memory and trying again at the next scene");
+    auto store = std::unique_ptr<PrefsStore>(new PrefsStore(path, nullptr, std::move(values)));
+    store->dirty_ = std::move(badKeys);
+    return store;
   }
-  return std::unique_ptr<PrefsStore>(new PrefsStore(path, std::move(database), std::move(values)));
+  auto store = std::unique_ptr<PrefsStore>(new PrefsStore(path, std::move(database), std::move(values)));
+  // The next save deletes the rows that held nothing valid.
+  store->dirty_ = std::move(badKeys);
+  return store;
 }
 
 bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+void PrefsStore::ReportType(std::string_view key, const PrefValue& value, const char* wanted) const {
+  if (!reported_.emplace(key).second) return;
+  std::string held;
+  if (const int* i = std::get_if<int>(&value)) held = "the int " + std::to_string(*i);
+  if (const float* f = std::get_if<float>(&value)) held = "the float " + std::to_string(*f);
+  if (std::holds_alternative<std::string>(value)) held = "a text";
+  Log::Warning("preference store: \"" + std::string(key) + "\" holds " + held + ", which is not " + wanted +
+               "; read as absent");
+}
+
 int PrefsStore::GetInt(std::string_view key, int fallback) const {
-  const int* value = Find<int>(values_, key);
-  return value != nullptr ? *value : fallback;
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  // A float that is a whole number within int's range means that int exactly.
+  if (const float* value = std::get_if<float>(&it->second)) {
+    const double whole = static_cast<double>(*value);
+    if (std::trunc(whole) == whole && whole >= static_cast<double>(std::numeric_limits<int>::min()) &&
+        whole <= static_cast<double>(std::numeric_limits<int>::max())) {
+      return static_cast<int>(whole);
+    }
+  }
+  ReportType(key, it->second, "an int");
+  return fallback;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float fallback) const {
-  const float* value = Find<float>(values_, key);
-  return value != nullptr ? *value : fallback;
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (const float* value = std::get_if<float>(&it->second)) return *value;
+  // An int that a float holds exactly (every one up to 2^24, many beyond).
+  if (const int* value = std::get_if<int>(&it->second)) {
+    const auto asFloat = static_cast<float>(*value);
+    if (static_cast<double>(asFloat) == static_cast<double>(*value)) return asFloat;
+  }
+  ReportType(key, it->second, "a float");
+  return fallback;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) const {
-  const std::string* value = Find<std::string>(values_, key);
-  return value != nullptr ? *value : std::string(fallback);
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(fallback);
+  if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+  ReportType(key, it->second, "a text");
+  return std::string(fallback);
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PrefsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    // Kept, it would read back as a value no comparison can beat or reach.
+    Log::Warning("preference store: \"" + std::string(key) + "\" would hold a value that is not a finite number; "
+                 "the key is removed instead");
+    DeleteKey(key);
+    return;
+  }
+  Set(key, value);
+}
 void PrefsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void PrefsStore::Set(std::string_view key, PrefValue value) {
@@ -404,31 +497,54 @@ void PrefsStore::Set(std::string_view key, PrefValue value) {
   } else {
     it->second = std::move(value);
   }
-  if (database_) dirty_.emplace(key);
+  reported_.erase(std::string(key));
+  if (!path_.empty()) dirty_.emplace(key);
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  if (database_) dirty_.emplace(key);
+  if (!path_.empty()) dirty_.emplace(key);
 }
 
 void PrefsStore::DeleteAll() {
   values_.clear();
-  if (!database_) return;
+  reported_.clear();
+  if (path_.empty()) return;
   dirty_.clear();
   clearPending_ = true;
 }
 
 bool PrefsStore::Save() {
-  if (!database_ || (dirty_.empty() && !clearPending_)) return true;
+  if (path_.empty()) return true;  // memory only: nothing to write
+  if (!database_) {
+    // The file could not take writes: tried again once a scene.
+    if (!retryDue_) return false;
+    retryDue_ = false;
+    std::string error;
+    database_ = Database::Open(path_, error);
+    if (!database_) {
+      Log::Error("preference store " + Quoted(path_) + " still cannot take writes (" + error +
+                 "); the changes stay in memory until the next scene");
+      return false;
+    }
+    // The file holds what it held at the start: write the whole store over it.
+    clearPending_ = true;
+    dirty_.clear();
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+  }
+  if (dirty_.empty() && !clearPending_) return true;
+  // After a failed save the game keeps saving every few frames; one try (and one
+  // log line) per scene is enough until the disk has room again.
+  if (saveFailing_) return false;
   sqlite3* db = database_->db.get();
   const auto fail = [&] {
     const std::string reason = sqlite3_errmsg(db);
     if (sqlite3_get_autocommit(db) == 0) Database::Run(database_->rollback.get());
     Log::Error("preference store " + Quoted(path_) + ": save failed (" + reason +
-               "); the changes are kept and the next save retries");
+               "); the changes are kept in memory and saved again at the next scene");
+    saveFailing_ = true;
     return false;
   };
 
@@ -463,7 +579,12 @@ bool PrefsStore::Save() {
 }
 
 bool PrefsStore::Checkpoint() {
-  if (!database_) return true;
+  if (saveFailing_ || (!database_ && !path_.empty())) {
+    saveFailing_ = false;
+    retryDue_ = true;
+    Save();
+  }
+  if (!database_) return path_.empty();
   sqlite3* db = database_->db.get();
   // TRUNCATE also shrinks the log file back to nothing, so it cannot grow
   // without bound over a long session.

@@ -376,7 +376,8 @@ TEST_F(SaveLoadManagerTest, ACorruptRecordCountsAsAbsentWithOneErrorLine) {
     const std::vector<std::string> errors = Lines(Log::Level::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"" + c.key + "\""), std::string::npos) << errors[0];
-    EXPECT_TRUE(Lines(Log::Level::Warning).empty());
+    // A key of another type is also named by the store, once.
+    EXPECT_EQ(Lines(Log::Level::Warning).size(), c.text ? 0u : 1u);
   }
 }
 

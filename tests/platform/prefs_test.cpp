@@ -98,7 +98,7 @@ class PrefsStoreTest : public ::testing::Test {
   std::vector<std::string> errors_;
 };
 
-TEST_F(PrefsStoreTest, AbsentKeyOrOtherTypeReadsAsTheDefault) {
+TEST_F(PrefsStoreTest, AbsentKeyReadsAsTheDefaultAndAnotherTypeByItsMeaning) {
   const auto store = OpenStore();
   EXPECT_FALSE(store->HasKey("missing"));
   EXPECT_EQ(store->GetInt("missing"), 0);
@@ -108,10 +108,19 @@ TEST_F(PrefsStoreTest, AbsentKeyOrOtherTypeReadsAsTheDefault) {
   EXPECT_EQ(store->GetFloat("missing", 2.5f), 2.5f);
   EXPECT_EQ(store->GetString("missing", "none"), "none");
 
+  // Exact meanings are kept: an int read as a float, a whole float read as an int.
   store->SetInt("laps", 3);
-  EXPECT_EQ(store->GetFloat("laps"), 0.0f);
-  EXPECT_EQ(store->GetString("laps"), "");
-  EXPECT_EQ(store->GetFloat("laps", 1.5f), 1.5f);
+  EXPECT_EQ(store->GetFloat("laps"), 3.0f);
+  store->SetFloat("money", 250.0f);
+  EXPECT_EQ(store->GetInt("money"), 250);
+  // Anything else reads as absent.
+  EXPECT_EQ(store->GetString("laps", "none"), "none");
+  store->SetFloat("half", 2.5f);
+  EXPECT_EQ(store->GetInt("half", -1), -1);
+  store->SetFloat("huge", 3e9f);
+  EXPECT_EQ(store->GetInt("huge", -1), -1);
+  store->SetInt("odd", 16777217);  // no float holds it
+  EXPECT_EQ(store->GetFloat("odd", 1.5f), 1.5f);
   store->SetString("name", "dusk");
   EXPECT_EQ(store->GetInt("name", -1), -1);
   EXPECT_TRUE(errors_.empty());
@@ -173,12 +182,10 @@ TEST_F(PrefsStoreTest, FloatsReadBackBitIdenticalAfterReopen) {
   const std::vector<float> floats = {
       0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.4f, 0.05f + 0.05f + 0.05f, 0.1f + 0.2f, 1.0f / 3.0f,
       -0.0f, 123456.789f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
-      std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+      std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
   {
     const auto store = OpenStore();
     for (std::size_t i = 0; i < floats.size(); ++i) store->SetFloat(Numbered("f", i), floats[i]);
-    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     ASSERT_TRUE(store->Save());
   }
   const auto store = OpenStore();
@@ -188,8 +195,21 @@ TEST_F(PrefsStoreTest, FloatsReadBackBitIdenticalAfterReopen) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(floats[i]))
         << "case " << i << ": wrote " << floats[i] << ", read " << read;
   }
-  // SQLite keeps a NaN as NULL; it must come back as a float NaN, not break the store.
-  EXPECT_TRUE(std::isnan(store->GetFloat("nan", 1.0f)));
+}
+
+// A value no comparison can beat (NaN) or reach (infinity) is never kept: a NaN
+// best time would block every later best time for good.
+TEST_F(PrefsStoreTest, ANonFiniteFloatCountsAsAbsent) {
+  const auto store = OpenStore();
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()}) {
+    store->SetFloat("TimeRec0", 30.0f);
+    store->SetFloat("TimeRec0", bad);
+    EXPECT_FALSE(store->HasKey("TimeRec0"));
+    EXPECT_EQ(store->GetFloat("TimeRec0", 7.0f), 7.0f);
+  }
+  ASSERT_TRUE(store->Save());
+  EXPECT_FALSE(OpenStore()->HasKey("TimeRec0"));
 }
 
 TEST_F(PrefsStoreTest, IntsStringsAndOddKeysRoundTrip) {
@@ -343,7 +363,13 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsChangesForTheNextSave) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
+  // Later saves of the same scene wait quietly; the next scene's checkpoint saves.
+  store->SetInt("c", 4);
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(errors_.size(), 1u);
   EXPECT_EQ(store->GetInt("a"), 2);
+  ASSERT_TRUE(store->Checkpoint());
+  EXPECT_EQ(QueryInt(StoreFile(), "SELECT value FROM prefs WHERE key = 'c'"), 4);
   ASSERT_TRUE(store->Save());
   EXPECT_EQ(QueryInt(StoreFile(), "SELECT value FROM prefs WHERE key = 'a'"), 2);
   EXPECT_EQ(QueryInt(StoreFile(), "SELECT value FROM prefs WHERE key = 'b'"), 3);
@@ -386,13 +412,13 @@ const BadFileCase kBadFiles[] = {
      "\"scores\""},
     {"PrefsTableOfTheWrongShape",
      [](const fs::path& path) { ExecRaw(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value)"); }, "columns"},
-    {"RowOfTheWrongType",
+    {"KeyThatIsNotText",
      [](const fs::path& path) {
        ExecRaw(path,
                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-               "INSERT INTO prefs VALUES('laps', 'int', 'many')");
+               "INSERT INTO prefs VALUES(x'00ff', 'int', 1)");
      },
-     "laps"},
+     "not text"},
     {"DamagedPages", MakeDamagedStore, "integrity check failed"},
 };
 
