@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "achievements/Achievements.h"
+#include "garage/SnapScrolling.h"
 #include "menu/Localization.h"
 #include "menu/Settings.h"
 #include "persistence/SaveLoadManager.h"
@@ -272,6 +273,29 @@ TEST_F(CheckAchievTest, ReportsWithoutADefinitionOrOutsideTheIdsEarnNothing) {
   EXPECT_FALSE(PlayerPrefs::HasKey("DataAchievs"));
   EXPECT_TRUE(EventsOf("achievement").empty());
   EXPECT_EQ(log.At(Log::Level::Warning).size(), 2u);
+}
+
+TEST_F(CheckAchievTest, ThePointsOfARaceUnlockCarFourAtFifteenThousand) {
+  for (const int before : {14949, 14950}) {
+    SCOPED_TRACE("stored points before the race: " + std::to_string(before));
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("Achievements", before);
+    {
+      TrackingScene race;
+      race.achievements->CheckAchiev(23, 1);
+    }
+    // Back in the menu the garage reads the points the achievements set at start.
+    Scene menu("Menu", 1);
+    GameObject& managers = menu.CreateObject("Managers");
+    managers.AddComponent<SaveLoadManager>();
+    managers.AddComponent<Achievements>();
+    SnapScrolling& carousel = menu.CreateObject("Carousel").AddComponent<SnapScrolling>();
+    menu.RunStarts();
+    carousel.isScrolling = true;
+    carousel.CheckCar(4);
+    EXPECT_EQ(carousel.acceptCar, before + 50 >= 15000);
+    EXPECT_EQ(PlayerPrefs::GetInt("IndexCar") == 4, before + 50 >= 15000);
+  }
 }
 
 }  // namespace
