@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "achievements/AchievWords.h"
 #include "achievements/Achievements.h"
 #include "achievements/PartSlot.h"
 #include "common/Log.h"
@@ -27,8 +28,7 @@ void Show(Ref<Text>& label, const std::string& text) {
 }  // namespace
 
 AchSlot::AchSlot()
-    : easy{"easy", "Facile", "Leicht", "Facile", "簡単", "Łatwo", "Fácil", "Легкий", "Fácil"},
-      normal{"Normal", "Normal", "Normal", "Normale", "普通", "Normalna", "Normal", "Нормальный", "Normal"} {
+    : easy(AchievWords::kEasy), normal(AchievWords::kNormal) {
   RegisterMethod("OpenParts", [this] { OpenParts(); });
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "achievements/AchSlot.h"
+#include "achievements/AchievWords.h"
 #include "common/Log.h"
 #include "garage/Upgrade.h"
 #include "menu/Localization.h"
@@ -44,10 +45,10 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 // Out of line: 24 definitions of 36 texts each are not rebuilt in every includer.
 Achievements::Achievements()
     : of{" of", " sur", " von", " di", " /", " z", " de", " из", " de"},
-      done{"Done: ", "Fait: ", "Fertig: ", "Fatto: ", "終わり: ", "Gotowe: ", "Feito: ", "Выполнено: ", "Hecho: "},
-      easy{"easy", "Facile", "Leicht", "Facile", "簡単", "Łatwo", "Fácil", "Легкий", "Fácil"},
-      normal{"Normal", "Normal", "Normal", "Normale", "普通", "Normalna", "Normal", "Нормальный", "Normal"},
-      hard{"Hard", "Dur", "Schwer", "Duro", "難しい", "Twardy", "Difícil", "Сложный", "Duro"} {
+      done(AchievWords::kDone),
+      easy(AchievWords::kEasy),
+      normal(AchievWords::kNormal),
+      hard(AchievWords::kHard) {
   RegisterMethod("HideAchievEarn", [this] { HideAchievEarn(); });
   RegisterMethod("Back", [this] { Back(); });
   RegisterMethod("ShowAchievements", [this] { ShowAchievements(); });
@@ -91,8 +92,10 @@ void Achievements::Start() {
   }
   achievsSlot = gameObject().GetComponentsInChildren<AchSlot>(true);
 
-  // The garage's reports (the menu only; a race has no garage).
-  if (Upgrade* garage = Upgrade::instance.get()) {
+  // The garage's reports (the menu only; a race has no garage), to the published
+  // achievements alone so that no report counts twice.
+  Upgrade* garage = Upgrade::instance.get();
+  if (garage && instance == this) {
     garage->onGetAchievCallBack.push_back([self = Ref<Achievements>(this)](int id, int value) {
       if (self) self->CheckAchiev(id, value);
     });

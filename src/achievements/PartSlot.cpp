@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "achievements/AchievWords.h"
 #include "common/Log.h"
 #include "menu/Localization.h"
 #include "persistence/PrefKeys.h"
@@ -12,11 +13,11 @@
 #include "platform/ui/Text.h"
 
 PartSlot::PartSlot()
-    : done{"Done: ", "Fait: ", "Fertig: ", "Fatto: ", "終わり: ", "Gotowe: ", "Feito: ", "Выполнено: ", "Hecho: "},
+    : done(AchievWords::kDone),
       of{"of", "sur", "von", "di", "/", "z", "de", "из", "de"},
-      easy{"easy", "Facile", "Leicht", "Facile", "簡単", "Łatwo", "Fácil", "Легкий", "Fácil"},
-      normal{"Normal", "Normal", "Normal", "Normale", "普通", "Normalna", "Normal", "Нормальный", "Normal"},
-      hard{"Hard", "Dur", "Schwer", "Duro", "難しい", "Twardy", "Difícil", "Сложный", "Duro"} {
+      easy(AchievWords::kEasy),
+      normal(AchievWords::kNormal),
+      hard(AchievWords::kHard) {
   for (int i = 0; i < 3; ++i) {
     RegisterMethod("OpenDescription(" + std::to_string(i) + ")", [this, i] { OpenDescription(i); });
   }
