@@ -1,4 +1,5 @@
 #include "DriverValues.h"
+#include "DriverValuesMenu.h"
 
 #include "DriverValuesAudio.h"
 #include "DriverValuesGarage.h"
@@ -47,6 +48,7 @@ DriverValues DriverValues::Standard() {
   values.Add("localization.currentLanguage", [](std::string&) {
     return static_cast<double>(Localization::currentLanguage);
   });
+  AddMenuDriverValues(values);
 
   // The driven car and the race manager of a map scene.
   auto car = [](std::string& why) -> CarController* {

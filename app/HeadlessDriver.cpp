@@ -189,6 +189,8 @@ int HeadlessDriver::Run(std::istream& script) {
     if (!line) break;
     Outcome outcome = line->words.empty() ? Outcome(Failure{splitError}) : Execute(*line);
     if (!outcome && fatal()) return 1;
+    // The game quit (the exit button, the back key in the menu): the run ends here.
+    if (!outcome && FrameLoop::Get().quitRequested()) break;
     if (outcome) {
       errors_ << scriptName_ << ":" << line->number << ": " << outcome->message << " (in \"" << line->text
               << "\")\n";

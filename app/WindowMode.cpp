@@ -15,6 +15,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/UrlOpener.h"
 #include "platform/input/ControlHolds.h"
 #include "platform/input/GamepadRouter.h"
 #include "platform/input/KeyBindings.h"
@@ -196,13 +197,18 @@ int WindowMode::Run() {
     }
   };
 
+  // The start scene hands over to the menu, as in the headless game.
   session_.Boot();
+  // Links (the privacy policy, the store page) open in the system browser.
+  UrlOpener::Install([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+  struct BrowserRemover {
+    ~BrowserRemover() { UrlOpener::Install(nullptr); }
+  } browserRemover;
   // Sound for as long as the window is up; without a sound card it runs silent.
   StartAudio(AudioOptions{});
   struct AudioStopper {
     ~AudioStopper() { StopAudio(); }
   } audioStopper;
-  bool raceRequested = false;
   bool quit = false;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -347,10 +353,6 @@ int WindowMode::Run() {
       gamepad.focus().Clear();
     }
     const Scene& shown = SceneManager::GetActiveScene();
-    if (!raceRequested && shown.name() == "StartScene" && shown.started()) {
-      FrameLoop::Get().LoadScene("Map1");
-      raceRequested = true;
-    }
     painter.Advance(shown, Time::DeltaTime(), static_cast<float>(seconds));
     {
       const InterpolatedPoses between(shown, FrameLoop::Get().stepFraction());

@@ -8,6 +8,8 @@
 #include "garage/Upgrade.h"
 #include "menu/Menu.h"
 #include "menu/Settings.h"
+#include "menu/Sound.h"
+#include "menu/StageScroll.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
 #include "platform/ui/Text.h"
@@ -51,6 +53,7 @@ void MakeMenu(GameObject& object, const SceneFields& fields, SceneBuildContext& 
       {"endWin", &menu.endWin},
       {"startWin", &menu.startWin},
       {"carousel", &menu.carousel},
+      {"clearWin", &menu.clearWin},
   };
   for (const auto& [key, target] : objects) context.ResolveObject(fields, key, *target);
   context.ResolveObjects(fields, "star", menu.star);
@@ -74,6 +77,20 @@ void MakeSettings(GameObject& object, const SceneFields& fields, SceneBuildConte
   context.ResolveObject(fields, "attributions", settings.attributions);
   context.ResolveObject(fields, "pp", settings.pp);
   context.ResolveComponent(fields, "menu", settings.menu);
+  context.ResolveObject(fields, "languages", settings.languages);
+}
+
+void MakeStageScroll(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
+  StageScroll& scroll = object.AddComponent<StageScroll>();
+  fields.Read("stageCount", scroll.stageCount);
+  fields.Read("stageOffset", scroll.stageOffset);
+  fields.Read("stageTemplate", scroll.stageTemplate);
+}
+
+void MakeSound(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  Sound& sound = object.AddComponent<Sound>();
+  fields.Read("music", sound.music);
+  context.ResolveComponent(fields, "audioSource", sound.audioSource);
 }
 
 }  // namespace
@@ -81,4 +98,6 @@ void MakeSettings(GameObject& object, const SceneFields& fields, SceneBuildConte
 void RegisterMenuComponents(ComponentRegistry& registry) {
   registry.Register("Menu", MakeMenu);
   registry.Register("Settings", MakeSettings);
+  registry.Register("StageScroll", MakeStageScroll);
+  registry.Register("Sound", MakeSound);
 }

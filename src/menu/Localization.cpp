@@ -5,6 +5,7 @@
 
 #include "common/Log.h"
 #include "platform/LocalizationService.h"
+#include "persistence/PrefKeys.h"
 #include "platform/PlayerPrefs.h"
 
 Instance<Localization> Localization::instance;
@@ -30,7 +31,32 @@ int Localization::LanguageIndexFor(SystemLanguage language) {
 void Localization::Awake() {
   if (!instance.Publish(this)) return;
   if (PlayerPrefs::HasKey("Language")) return;
+  // A language the player chose in the settings wins over the system's.
+  if (const int chosen = ChosenIndex(); chosen >= 0) {
+    currentLanguage = chosen;
+    return;
+  }
   currentLanguage = LanguageIndexFor(GetSystemLanguage());
+}
+
+int Localization::ChosenIndex() {
+  if (!PlayerPrefs::HasKey(PrefKeys::kLanguageChoice)) return -1;
+  const std::string code = PlayerPrefs::GetString(PrefKeys::kLanguageChoice);
+  for (int i = 0; i < kLanguageCount; ++i) {
+    if (code == kLocaleCodes[static_cast<std::size_t>(i)]) return i;
+  }
+  Log::Warning("stored language \"" + code + "\" is not one of the game's; using the system language");
+  return -1;
+}
+
+void Localization::Choose(int index) {
+  if (index < 0 || index >= kLanguageCount) return;
+  currentLanguage = index;
+  PlayerPrefs::SetString(PrefKeys::kLanguageChoice, kLocaleCodes[static_cast<std::size_t>(index)]);
+  PlayerPrefs::Save();
+  LocalizationService& service = LocalizationService::Get();
+  const std::vector<std::string>& locales = service.AvailableLocales();
+  if (index < static_cast<int>(locales.size())) service.SelectLocale(locales[static_cast<std::size_t>(index)]);
 }
 
 void Localization::Start() { StartSequence(SetLanguage()); }

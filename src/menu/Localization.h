@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
+#include "common/LocalizedText.h"
 #include "common/Sequence.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -18,9 +22,19 @@ class Localization final : public Component {
   // devices get Russian; every language without texts of its own gets English.
   static int LanguageIndexFor(SystemLanguage language);
 
+  // The locale codes of the language indices.
+  static constexpr std::array<std::string_view, kLanguageCount> kLocaleCodes{"en", "fr", "de", "it", "ja",
+                                                                             "pl", "pt", "ru", "es"};
+  // The index of the language the player chose and the store keeps; -1 for none.
+  static int ChosenIndex();
+  // The player picks a language: it becomes the index now, the store keeps it for
+  // the next start, and the localization service switches the scene's texts.
+  static void Choose(int index);
+
   // Publishes this one unless a live one is published. The published one sets
-  // currentLanguage from the system language, unless the store holds "Language",
-  // in which case the index keeps the value it has.
+  // currentLanguage from the language the player chose, else from the system
+  // language, unless the store holds "Language", in which case the index keeps
+  // the value it has.
   void Awake() override;
   // Every Localization, published or not, starts SetLanguage here.
   void Start() override;

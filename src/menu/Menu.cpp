@@ -67,6 +67,7 @@ void Menu::RegisterControls() {
   both("ExitWin", &Menu::OpenExitWin);
   both("Rulet", &Menu::OpenRulet);
   both("Order", &Menu::OpenOrder);
+  both("ClearWin", &Menu::OpenClearWin);
   // The privacy policy is shown by the menu itself; its button accepts it.
   RegisterMethod("AcceptPP", [this] { AcceptPP(false); });
   for (int i = 1; i <= 6; ++i) RegisterMethod("SelectMap" + std::to_string(i), [this, i] { SelectMap(i); });
@@ -263,4 +264,16 @@ void Menu::CloseEndWin() { MenuClips::SetActive(endWin, false); }
 
 void Menu::CloseStartWin() { MenuClips::SetActive(startWin, false); }
 
-void Menu::ClearProgress() { PlayerPrefs::DeleteAll(); }
+void Menu::OpenClearWin(bool open) { MenuClips::SetActive(clearWin, open); }
+
+void Menu::ClearProgress() {
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Save();
+  // The scene's records, the money and the selection still hold the old progress;
+  // left alone, the next purchase or race would write it back. A fresh menu scene
+  // reads everything again from the empty store, privacy window included.
+  SaveLoadManager::nextStage = false;
+  Resources::money = 0;
+  Log::Info("menu: progress cleared; starting the menu as on a first start");
+  SceneManager::LoadScene(SceneManager::ActiveBuildIndex());
+}

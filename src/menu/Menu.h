@@ -84,6 +84,7 @@ class Menu final : public Component {
   // part + 3 * car id (part 0 tyres, 1 first weapon, 2 defence).
   std::vector<std::string> ac;
   Ref<GameObject> carousel;     // the garage carousel; child i is car i
+  Ref<GameObject> clearWin;     // asks before ClearProgress wipes everything
   Ref<SaveLoadManager> saveLoadManager;
 
   // Which new part the next closing of the upgrade window shows: 0, 1, 2, or 3 for none.
@@ -139,7 +140,9 @@ class Menu final : public Component {
   void CloseAll();
   void CloseEndWin();
   void CloseStartWin();
+  // Deletes every key of the store, then starts the menu again as on a first start.
   void ClearProgress();
+  void OpenClearWin(bool open);
 
  private:
   void RegisterControls();

@@ -1,6 +1,7 @@
 #include "menu/Settings.h"
 
 #include <algorithm>
+#include <string>
 
 #include "menu/Localization.h"
 #include "menu/Menu.h"
@@ -12,6 +13,8 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UrlOpener.h"
+#include "platform/Transform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "race/GameManager.h"
 
@@ -41,6 +44,9 @@ Settings::Settings()
   RegisterMethod("OpenPrivatePolicy", [this] { OpenPrivatePolicy(); });
   RegisterMethod("ShowPP", [this] { AcceptPP(true); });
   RegisterMethod("ClosePP", [this] { AcceptPP(false); });
+  for (int i = 0; i < kLanguageCount; ++i) {
+    RegisterMethod("SelectLanguage" + std::to_string(i), [this, i] { SelectLanguage(i); });
+  }
 }
 
 void Settings::Start() {
@@ -94,6 +100,25 @@ void Settings::ExitSound() {
 void Settings::Init() {
   ShowSoundLabel(sound && sound->volume != 0.0f);
   ShowMusicLabel(music && music->volume != 0.0f);
+  MarkLanguage();
+}
+
+void Settings::SelectLanguage(int i) {
+  if (i < 0 || i >= kLanguageCount) return;
+  Localization::Choose(i);
+  // Labels set from code follow at once; scene texts follow the locale by themselves.
+  Init();
+  if (menu) menu->GetStageTime();
+}
+
+void Settings::MarkLanguage() {
+  if (!languages) return;
+  for (int i = 0; i < languages->transform().childCount(); ++i) {
+    GameObject& button = languages->transform().GetChild(i)->gameObject();
+    if (Image* image = button.GetComponent<Image>()) {
+      image->color = i == Localization::currentLanguage ? Color{1.0f, 0.8f, 0.3f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 1.0f};
+    }
+  }
 }
 
 void Settings::GetSound() {

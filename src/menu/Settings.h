@@ -38,6 +38,7 @@ class Settings final : public Component {
   Ref<GameObject> attributions;
   Ref<GameObject> pp;
   Ref<Menu> menu;
+  Ref<GameObject> languages;  // the nine language buttons, in language-index order (menu only)
 
   // The exit cut has been done in this scene.
   bool isExit = false;
@@ -56,6 +57,8 @@ class Settings final : public Component {
   void OpenPrivatePolicy();
   void AcceptPP(bool open);
   void ExitSound();
+  // The player picks language i (0..8): kept in the store, the texts switch now.
+  void SelectLanguage(int i);
 
   // The music volume after one frame of the exit fade: it moves toward 0 by
   // 3 x the frame time (limited to 0..1) of the way.
@@ -65,6 +68,7 @@ class Settings final : public Component {
   void ShowSoundLabel(bool on);
   void ShowMusicLabel(bool on);
   void SetEverySource(float volume);
+  void MarkLanguage();
 
   LocalizedText soundOn_;
   LocalizedText soundOff_;

@@ -54,6 +54,8 @@ inline constexpr std::string_view kPlayerName = "PlayerName";
 inline constexpr std::string_view kProfile = "Profile";
 inline constexpr std::string_view kCountry = "Country";
 inline constexpr std::string_view kLanguage = "Language";  // presence only
+// string: the locale code ("it") the player chose in the settings; absent: the system's.
+inline constexpr std::string_view kLanguageChoice = "LanguageChoice";
 
 // The string values some keys hold; readers compare with these.
 inline constexpr std::string_view kYes = "Yes";        // "Car2".."Car10", "GameDone", "FirstDone", "Profile"

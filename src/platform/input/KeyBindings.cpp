@@ -13,8 +13,9 @@ KeyBindings::KeyBindings(ControlHolds& holds) : holds_(holds) {
       {Key::Left, {"TiltLeft"}},  {Key::A, {"TiltLeft"}},   {Key::Right, {"TiltRight"}}, {Key::D, {"TiltRight"}},
       {Key::Up, {"Gas"}},         {Key::W, {"Gas"}},        {Key::Space, {"Boost"}},     {Key::Shift, {"Boost"}},
       {Key::R, {"Rocket"}},
-      // One key opens the pause window and closes it again.
-      {Key::Escape, {"Resume", "Pause"}},
+      // One key opens the pause window and closes it again; in the menu it is the
+      // device's back key, which quits.
+      {Key::Escape, {"Resume", "Pause", "Back"}},
   };
 }
 

@@ -1,0 +1,47 @@
+#include "DriverValuesMenu.h"
+
+#include "DriverValues.h"
+
+#include "menu/Menu.h"
+#include "menu/Settings.h"
+#include "menu/Sound.h"
+#include "platform/AudioSource.h"
+#include "platform/FrameLoop.h"
+#include "platform/Scene.h"
+
+namespace {
+
+std::optional<double> Flag(bool value) { return value ? 1.0 : 0.0; }
+
+}  // namespace
+
+void AddMenuDriverValues(DriverValues& values) {
+  values.Add("menu.curMap", [](std::string&) { return static_cast<double>(Menu::curMap); });
+  values.Add("menu.curStage", [](std::string&) { return static_cast<double>(Menu::curStage); });
+  values.Add("menu.isShop", [](std::string& why) -> std::optional<double> {
+    if (!Menu::instance) {
+      why = "there is no menu in scene " + SceneManager::ActiveSceneName();
+      return std::nullopt;
+    }
+    return Flag(Menu::instance->isShop);
+  });
+  values.Add("settings.noSound", [](std::string&) { return Flag(Settings::noSound); });
+  values.Add("settings.noMusic", [](std::string&) { return Flag(Settings::noMusic); });
+  // The volume of the scene's music: the settings' music source.
+  values.Add("music.volume", [](std::string& why) -> std::optional<double> {
+    const Settings* settings = SceneManager::GetActiveScene().FindObjectOfType<Settings>();
+    if (!settings || !settings->music) {
+      why = "there is no music source in scene " + SceneManager::ActiveSceneName();
+      return std::nullopt;
+    }
+    return settings->music->volume;
+  });
+  values.Add("music.clip", [](std::string& why) -> std::optional<double> {
+    const Sound* sound = SceneManager::GetActiveScene().FindObjectOfType<Sound>();
+    if (!sound) {
+      why = "there is no race music in scene " + SceneManager::ActiveSceneName();
+      return std::nullopt;
+    }
+    return static_cast<double>(sound->currentTrack());
+  });
+}
