@@ -7,11 +7,13 @@
 #include "content/ComponentRegistry.h"
 #include "garage/Upgrade.h"
 #include "menu/Menu.h"
+#include "menu/Rulet.h"
 #include "menu/Settings.h"
 #include "menu/Sound.h"
 #include "menu/StageScroll.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -52,7 +54,6 @@ void MakeMenu(GameObject& object, const SceneFields& fields, SceneBuildContext& 
       {"charCarWin", &menu.charCarWin},
       {"endWin", &menu.endWin},
       {"startWin", &menu.startWin},
-      {"carousel", &menu.carousel},
       {"clearWin", &menu.clearWin},
   };
   for (const auto& [key, target] : objects) context.ResolveObject(fields, key, *target);
@@ -93,6 +94,15 @@ void MakeSound(GameObject& object, const SceneFields& fields, SceneBuildContext&
   context.ResolveComponent(fields, "audioSource", sound.audioSource);
 }
 
+void MakeRulet(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
+  Rulet& rulet = object.AddComponent<Rulet>();
+  fields.Read("prizes", rulet.prizes);
+  context.ResolveComponent(fields, "spinsText", rulet.spinsText);
+  context.ResolveComponent(fields, "resultText", rulet.resultText);
+  context.ResolveComponent(fields, "spinButton", rulet.spinButton);
+  context.ResolveObject(fields, "wheel", rulet.wheel);
+}
+
 }  // namespace
 
 void RegisterMenuComponents(ComponentRegistry& registry) {
@@ -100,4 +110,5 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
   registry.Register("Settings", MakeSettings);
   registry.Register("StageScroll", MakeStageScroll);
   registry.Register("Sound", MakeSound);
+  registry.Register("Rulet", MakeRulet);
 }

@@ -4,10 +4,12 @@
 
 #include "achievements/Achievements.h"
 #include "common/Log.h"
+#include "garage/CarComponent.h"
 #include "garage/Resources.h"
 #include "garage/SnapScrolling.h"
 #include "garage/Upgrade.h"
 #include "menu/MenuClips.h"
+#include "menu/Rulet.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SaveLoadManager.h"
@@ -107,6 +109,8 @@ void Menu::Start() {
 
   if (saveLoadManager) saveLoadManager->LoadData();
   ShowMoney();
+  // A stage finished for the first time earns a free spin of the lucky wheel.
+  if (SaveLoadManager::nextStage) Rulet::GrantSpin();
 
   if (!PlayerPrefs::HasKey(PrefKeys::kPP)) {
     AcceptPP(true);
@@ -163,22 +167,15 @@ void Menu::OpenShop(bool open) {
 
 void Menu::OpenUpgrade(bool open) {
   if (!open) {
+    const int car = SnapScrolling::selectedCarID;
     if (upgrade) {
-      upgrade->CallByName("UpdateAll");
-      ReloadSelectedCarModel();
+      upgrade->UpdateAll();
+      Transform* model = upgrade->content ? upgrade->content->transform().GetChild(car) : nullptr;
+      CarComponent* parts = model ? model->gameObject().GetComponent<CarComponent>() : nullptr;
+      if (parts) parts->LoadComponents();
     }
     // The part just bought appears on the carousel car once.
-    const int car = SnapScrolling::selectedCarID;
-    if (curComponentUp >= 0 && curComponentUp <= 2) {
-      const std::size_t clip = static_cast<std::size_t>(curComponentUp + 3 * car);
-      Transform* carObject = carousel ? carousel->transform().GetChild(car) : nullptr;
-      Animation* animation = carObject ? carObject->gameObject().GetComponent<Animation>() : nullptr;
-      if (animation && clip < ac.size()) {
-        animation->Play(ac[clip]);
-      } else {
-        Log::Warning("menu: no upgrade clip to show on car " + std::to_string(car));
-      }
-    }
+    if (curComponentUp >= 0 && curComponentUp <= 2) PlayUpgradeClip(car, curComponentUp + 3 * car);
     curComponentUp = 3;
   }
   MoveSideButs(open);
@@ -186,16 +183,23 @@ void Menu::OpenUpgrade(bool open) {
   if (!open) {
     MenuClips::SetActive(upWin, false);
   } else if (upgrade) {
-    upgrade->CallByName("UpdateAll");
-    upgrade->CallByName("HideDescription");
+    upgrade->UpdateAll();
+    upgrade->ShowDescription(false);
   }
 }
 
-void Menu::ReloadSelectedCarModel() {
-  // The garage names its car models' holder "content"; each model reloads its parts.
-  GameObject* content = upgrade ? upgrade->scene().FindIncludingInactive("UpgradeContent") : nullptr;
-  Transform* model = content ? content->transform().GetChild(SnapScrolling::selectedCarID) : nullptr;
-  if (model) CallOn(model->gameObject(), "LoadComponents", "menu");
+void Menu::PlayUpgradeClip(int car, int clip) {
+  SnapScrolling* carousel = SnapScrolling::instance.get();
+  GameObject* carObject = nullptr;
+  if (carousel && car >= 0 && car < static_cast<int>(carousel->instCars.size())) {
+    carObject = carousel->instCars[static_cast<std::size_t>(car)].get();
+  }
+  Animation* animation = carObject ? carObject->GetComponent<Animation>() : nullptr;
+  if (!animation || clip < 0 || clip >= static_cast<int>(ac.size())) {
+    Log::Warning("menu: no upgrade clip to show on car " + std::to_string(car));
+    return;
+  }
+  animation->Play(ac[static_cast<std::size_t>(clip)]);
 }
 
 void Menu::OpenUpWin(int i) { curUpgrade = i; }

@@ -83,7 +83,6 @@ class Menu final : public Component {
   // Clip names played on a carousel car after an upgrade: three per car, index
   // part + 3 * car id (part 0 tyres, 1 first weapon, 2 defence).
   std::vector<std::string> ac;
-  Ref<GameObject> carousel;     // the garage carousel; child i is car i
   Ref<GameObject> clearWin;     // asks before ClearProgress wipes everything
   Ref<SaveLoadManager> saveLoadManager;
 
@@ -148,10 +147,12 @@ class Menu final : public Component {
   void RegisterControls();
   // Stage `index` is unlocked and its map's scene is in this build.
   bool Playable(int index) const;
-  void ReloadSelectedCarModel();
+  // Plays clip `ac[clip]` on car `car` of the garage carousel.
+  void PlayUpgradeClip(int car, int clip);
   void TintMapStageLabel();
   void ShowMapStage(GameObject* labelHolder, int map, int stage);
   void ShowMoney();
 
   LocalizedText time_;
+  int starPop_ = 0;  // the running star pop, if any
 };

@@ -129,9 +129,11 @@ void Menu::CheckStages() {
     const bool finished = road[static_cast<std::size_t>(x + 1)];
     if (unlocked && finished) {
       SetChildActive(stars, x, true);
-    } else if (unlocked && SaveLoadManager::nextStage && x >= 1) {
-      // The stage before the first unfinished one is the one just finished.
-      StartSequence(StarAnimation(x - 1));
+    } else if (unlocked && SaveLoadManager::nextStage && x >= 1 && !IsSequenceRunning(starPop_)) {
+      // The stage before the first unfinished one is the one just finished. The
+      // stage window refreshes the stars several times while it opens; the star
+      // pops once.
+      starPop_ = StartSequence(StarAnimation(x - 1));
     }
   }
 }
@@ -233,21 +235,16 @@ int Menu::ConvertStage(int k) {
 
 void Menu::LastStage() {
   if (saveLoadManager) saveLoadManager->LoadStage();
-  // The last stage before the first one that cannot be played; everything
-  // finished starts over at the first stage.
-  int last = 0;
-  bool allDone = true;
-  for (int k = 0; k < RecordSizes::kRoad; ++k) {
-    const bool playable = k < kStages ? Playable(k)
-                                      : saveLoadManager && saveLoadManager->stageLoad.road.size() > 16 &&
-                                            saveLoadManager->stageLoad.road[16];
-    if (!playable) {
-      last = k - 1;
-      allDone = false;
-      break;
-    }
+  // The last stage before the first one that cannot be played yet; with every
+  // flag set (the game finished) the selection starts over at the first stage.
+  bool allDone = saveLoadManager && static_cast<int>(saveLoadManager->stageLoad.road.size()) >= RecordSizes::kRoad;
+  if (allDone) {
+    for (bool flag : saveLoadManager->stageLoad.road) allDone = allDone && flag;
   }
-  if (allDone || last < 0) last = 0;
+  int last = 0;
+  if (!allDone) {
+    while (last + 1 < kStages && Playable(last + 1)) ++last;
+  }
   SelectMap(ConvertMap(last));
   SelectStage(ConvertStage(last));
   StageFive();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menu/Localization.h"
+#include "platform/AudioMixer.h"
 #include "menu/Menu.h"
 #include "persistence/PrefKeys.h"
 #include "platform/AudioSource.h"
@@ -62,6 +63,7 @@ void Settings::Start() {
     // Without a stored choice the music label and the switch keep what they hold.
     if (!hasMusic) {
       isFading = false;
+      ApplyToMixer();
       return;
     }
     if (music) music->volume = PlayerPrefs::GetFloat(PrefKeys::kMusic);
@@ -71,12 +73,23 @@ void Settings::Start() {
     const bool on = !hasSound || storedSound != 0.0f;
     ShowSoundLabel(on);
     noSound = !on;
-    if (hasMusic && music) music->volume = PlayerPrefs::GetFloat(PrefKeys::kMusic);
+    // The effect switch covers the effects only: without a stored music choice the
+    // music plays at the volume every source started from.
+    if (music) music->volume = hasMusic ? PlayerPrefs::GetFloat(PrefKeys::kMusic) : kSoundOn;
   }
   const bool musicOn = music && music->volume != 0.0f;
   ShowMusicLabel(musicOn);
   noMusic = !musicOn;
   isFading = false;
+  ApplyToMixer();
+}
+
+void Settings::ApplyToMixer() {
+  // The switches hold for every sound, also the ones no scene source plays (a
+  // button's click, a named event).
+  AudioMixer& mixer = AudioMixer::Instance();
+  for (AudioGroup group : {AudioGroup::Effects, AudioGroup::Engine, AudioGroup::Voice}) mixer.SetMuted(group, noSound);
+  mixer.SetMuted(AudioGroup::Music, noMusic);
 }
 
 void Settings::Update() {
@@ -127,6 +140,7 @@ void Settings::GetSound() {
   ShowSoundLabel(!noSound);
   PlayerPrefs::SetFloat(PrefKeys::kSound, noSound ? 0.0f : kSoundOn);
   PlayerPrefs::Save();
+  ApplyToMixer();
 }
 
 void Settings::GetMusic() {
@@ -135,6 +149,7 @@ void Settings::GetMusic() {
   ShowMusicLabel(!noMusic);
   PlayerPrefs::SetFloat(PrefKeys::kMusic, noMusic ? 0.0f : kMusicOn);
   PlayerPrefs::Save();
+  ApplyToMixer();
 }
 
 void Settings::SoundGame() {
@@ -145,6 +160,7 @@ void Settings::SoundGame() {
   ShowMusicLabel(!noMusic);
   PlayerPrefs::SetFloat(PrefKeys::kSound, noSound ? 0.0f : kSoundOn);
   PlayerPrefs::Save();
+  ApplyToMixer();
 }
 
 void Settings::ContinueGame() {

@@ -60,6 +60,10 @@ class Settings final : public Component {
   // The player picks language i (0..8): kept in the store, the texts switch now.
   void SelectLanguage(int i);
 
+  // The mixer's groups follow the switches: effects, engine and voice muted with
+  // the sound, the music group with the music.
+  static void ApplyToMixer();
+
   // The music volume after one frame of the exit fade: it moves toward 0 by
   // 3 x the frame time (limited to 0..1) of the way.
   static float FadeStep(float volume, float frameSeconds);

@@ -33,6 +33,7 @@ inline constexpr std::string_view kCheckPoint = "CheckPoint";
 inline constexpr std::string_view kGameDone = "GameDone";
 inline constexpr std::string_view kFirstDone = "FirstDone";
 inline constexpr std::string_view kOrder = "Order";
+inline constexpr std::string_view kRuletSpins = "RuletSpins";  // int: free spins of the lucky wheel left
 
 // Achievements and lifetime counters.
 inline constexpr std::string_view kAchievements = "Achievements";

@@ -14,6 +14,7 @@ the thumbs rest, hold nothing but space.
 Run it again after a change and commit the JSON it writes.
 """
 import json
+import math
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -23,9 +24,15 @@ MAPS = 6
 # Linear stage index of each map's first stage, and how many stages it has.
 FIRST_STAGE = [0, 3, 6, 9, 12, 13]
 STAGES_IN_MAP = [3, 3, 3, 3, 1, 3]
+# The clips a carousel car plays when a part bought shows on it: tyres, the first
+# weapon, defence. Every car has the same three.
 UPGRADE_CLIPS = ["ShowTire", "ShowWeapon", "ShowDefence"]
 
 DIM = [0.02, 0.02, 0.05, 0.6]
+# The lucky wheel's prizes, one per segment, all equally likely.
+RULET_PRIZES = [50, 100, 150, 200, 300, 500]
+# Each language named in itself, in language-index order.
+LANGUAGE_NAMES = ["English", "Français", "Deutsch", "Italiano", "日本語", "Polski", "Português", "Русский", "Español"]
 
 
 def text(value, size=30, color=None, key=None):
@@ -108,8 +115,8 @@ def menu_component():
         "ruletWin": "RuletWin", "thanksWin": "ThanksWin", "noMoneyWin": "NoMoneyWin",
         "maxUpgradeWin": "MaxUpgradeWin", "charCarWin": "CharCarWin",
         "playerMoney": "MenuMoney", "rewMoney": "RewMoney", "x2mon": "X2Money",
-        "ac": [clip + str(car) for car in range(10) for clip in UPGRADE_CLIPS],
-        "carousel": "UpgradeContent", "saveLoadManager": "Managers",
+        "ac": [clip for car in range(10) for clip in UPGRADE_CLIPS],
+        "saveLoadManager": "Managers", "clearWin": "ClearWin",
     }]}
 
 
@@ -124,7 +131,7 @@ def settings_component():
     return {"name": "Settings", "components": [{
         "type": "Settings", "sound": "MenuSound", "music": "MenuMusic", "soundBut": "GetSound",
         "musicBut": "GetMusic", "creditsWin": "CreditsWin", "attributions": "AttributionsWin",
-        "pp": "SettingsPrivacyWin", "menu": "Menu",
+        "pp": "SettingsPrivacyWin", "menu": "Menu", "languages": "Languages",
     }], "children": [
         {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": menu_music(), "loop": True,
                                               "volume": 0.8, "playOnAwake": True}]},
@@ -133,8 +140,9 @@ def settings_component():
 
 
 def side_button(name, position, method, caption, key):
-    return button(name, position, "menu.side." + name, "Menu", method, caption, key, size=20,
-                  children=None)
+    # The icon is the button; its caption sits under it, clear of the finger.
+    return button(name, position, "menu.side." + name, "Menu", method,
+                  children=[label(name + "Caption", [0, -66], caption, 20, key=key)])
 
 
 def main_canvas():
@@ -149,21 +157,24 @@ def main_canvas():
     reward = {"name": "RewardBut", "position": [0, 0], "active": False,
               "components": [{"type": "Animation", "clips": ["ShowBut", "HideBut"]}],
               "children": [
-                  side_button("OpenUpgrade", [-560, 120], "OpenUpgrade", "Upgrade", "menu.upgrade"),
-                  side_button("OpenShop", [-560, 0], "OpenShop", "Shop", "menu.shop"),
+                  side_button("OpenUpgrade", [-560, 125], "OpenUpgrade", "Upgrade", "menu.upgrade"),
+                  side_button("OpenShop", [-560, -20], "OpenShop", "Shop", "menu.shop"),
                   # The money doubling of a rewarded ad: white while it is not earned.
-                  label("X2Money", [-500, 40], "x2", 24),
-                  side_button("OpenRulet", [-560, -120], "OpenRulet", "Wheel", "menu.rulet"),
+                  label("X2Money", [-478, 20], "x2", 26),
+                  side_button("OpenRulet", [-560, -165], "OpenRulet", "Wheel", "menu.rulet"),
               ]}
     main_panel = {"name": "MainPanel", "children": [
         image("StartMapStage", "menu.badge", [0, -170], children=[label("StartMapStageText", [0, 0], "1-1", 34)]),
         button("OpenStageWin", [0, -270], "menu.play", "Menu", "OpenStageWin", "Play", "menu.play", size=40),
     ]}
-    money = image("MoneyBox", "menu.moneyBox", [150, 290], children=[
-        label("MenuMoney", [14, 0], "$ 0", 34, [1, 0.9, 0.4, 1]),
+    money = image("MoneyBox", "menu.moneyBox", [330, 284], children=[
+        image("MoneyCoin", "menu.coin", [-82, 0]),
+        label("MenuMoney", [16, 0], "$ 0", 32, [1, 0.9, 0.4, 1]),
     ])
+    title = label("MenuTitle", [0, 200], "Sundown Run", 60, [1, 0.86, 0.55, 1], "menu.title")
     return {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
         image("Background", "menu.background"),
+        title,
         main_panel,
         money,
         top,
@@ -202,20 +213,20 @@ def star_slots():
 
 def stage_window():
     holders, stars = star_slots()
-    maps = {"name": "Maps", "position": [-250, -60], "children": [
+    maps = {"name": "Maps", "position": [-270, -30], "children": [
         image(f"MapPicture{m}", f"menu.mapView{m}", active=m == 1) for m in range(1, MAPS + 1)]}
-    infos = {"name": "MapsInfo", "position": [-250, -60], "children": [
+    infos = {"name": "MapsInfo", "position": [-270, -30], "children": [
         {"name": f"MapInfo{m}", "active": m == 1, "children": [
-            label(f"RecordTime{m}", [0, -110], "Time: --/--/--", 26),
-            image(f"ClockIcon{m}", "menu.clock", [-150, -150]),
-            image(f"PointsIcon{m}", "menu.points", [100, -150]),
-            label(f"TimePoints{m}", [140, -150], "0", 26, [1, 0.85, 0.3, 1]),
+            label(f"RecordTime{m}", [-40, -170], "Time: --/--/--", 26),
+            image(f"ClockIcon{m}", "menu.clock", [-210, -170]),
+            image(f"PointsIcon{m}", "menu.points", [150, -170]),
+            label(f"TimePoints{m}", [200, -170], "0", 26, [1, 0.85, 0.3, 1]),
         ]} for m in range(1, MAPS + 1)]}
-    slots = {"name": "StagesLock", "position": [230, -40], "children": [
+    slots = {"name": "StagesLock", "position": [230, -60], "children": [
         button(f"SelectStage{s}", [0, 110 - (s - 1) * 100], "menu.stageSlot", "Menu", f"SelectStage{s}",
                children=[label(f"StageNumber{s}", [0, 0], f"Stage {s}", 28, key=f"menu.stage{s}")])
         for s in range(1, 4)]}
-    lighters = {"name": "StageLighters", "position": [230, -40], "children": [
+    lighters = {"name": "StageLighters", "position": [230, -60], "children": [
         image(f"StageLighter{s}", "menu.stageLight", [0, 110 - (s - 1) * 100], active=s == 1) for s in range(1, 4)]}
     return {"name": "StageWin", "active": False,
             "components": [{"type": "Animation", "clips": ["SelectStage", "HideStage"]}],
@@ -269,12 +280,18 @@ def overlay_canvas():
         label("SettingsTitle", [0, 250], "Settings", 44, [1, 0.85, 0.4, 1], "menu.settings"),
         button("GetSound", [-170, 130], "menu.wideButton", "Settings", "GetSound", "Sound: On", size=26),
         button("GetMusic", [170, 130], "menu.wideButton", "Settings", "GetMusic", "Music: On", size=26),
-        label("LanguageTitle", [0, 40], "Language", 26, key="menu.language"),
-        button("OpenCredits", [-250, -200], "menu.wideButton", "Settings", "OpenCredits", "Credits",
+        label("LanguageTitle", [0, 50], "Language", 26, key="menu.language"),
+        {"name": "Languages", "position": [0, -40], "children": [
+            button(f"SelectLanguage{i}", [-320 + (i % 5) * 160, 30 - (i // 5) * 80], "menu.languageButton",
+                   "Settings", f"SelectLanguage{i}", name, size=22)
+            for i, name in enumerate(LANGUAGE_NAMES)]},
+        button("OpenCredits", [-250, -150], "menu.wideButton", "Settings", "OpenCredits", "Credits",
                "menu.credits", size=24),
-        button("OpenAttributions", [0, -200], "menu.wideButton", "Settings", "OpenAttributions", "Attributions",
+        button("OpenAttributions", [0, -150], "menu.wideButton", "Settings", "OpenAttributions", "Attributions",
                "menu.attributions", size=24),
-        button("ShowPP", [250, -200], "menu.wideButton", "Settings", "ShowPP", "Privacy", "menu.privacy", size=24),
+        button("ShowPP", [250, -150], "menu.wideButton", "Settings", "ShowPP", "Privacy", "menu.privacy", size=24),
+        button("OpenClearWin", [0, -245], "menu.dangerButton", "Menu", "OpenClearWin", "Reset progress",
+               "menu.resetProgress", size=20),
         button("CloseSettings", [330, 250], "menu.close", "Menu", "CloseSettings"),
         small_window("CreditsWin", "menu.credits", "Credits", "menu.creditsText",
                      "Sundown Run\nmade by its own small team", [
@@ -283,6 +300,12 @@ def overlay_canvas():
                      "Art and sound are drawn and made by the game.", [
                          button("CloseAttributions", [0, -110], "menu.okButton", "Settings", "CloseAttributions",
                                 "OK", size=28)]),
+        small_window("ClearWin", "menu.resetProgress", "Reset progress", "menu.resetQuestion",
+                     "Delete all money, cars, stages and awards?", [
+                         button("ClearProgress", [-130, -110], "menu.dangerButton", "Menu", "ClearProgress",
+                                "Delete", "menu.delete", size=26),
+                         button("CloseClearWin", [130, -110], "menu.okButton", "Menu", "CloseClearWin", "No",
+                                "menu.no", size=28)]),
         small_window("SettingsPrivacyWin", "menu.privacy", "Privacy", "menu.ppText",
                      "Read how the game treats your data.", [
                          button("OpenPrivatePolicy", [-120, -110], "menu.wideButton", "Settings",
@@ -315,10 +338,27 @@ def overlay_canvas():
         if child["name"].startswith("GetStar"):
             k = child["name"][-1]
             child["children"] = [image(f"OrderStarFill{k}", "menu.starBig", active=False)]
+    segments = len(RULET_PRIZES)
+    prize_labels = []
+    for i, prize in enumerate(RULET_PRIZES):
+        angle = math.radians((i + 0.5) * 360 / segments)
+        prize_labels.append(label(f"RuletPrize{i}", [round(100 * math.cos(angle), 1), round(100 * math.sin(angle), 1)],
+                                  f"${prize}", 24, [0.08, 0.06, 0.1, 1]))
     rulet = window("RuletWin", "menu.window", [], [
-        label("RuletTitle", [0, 250], "Lucky wheel", 44, [1, 0.85, 0.4, 1], "menu.rulet"),
+        label("RuletTitle", [0, 250], "Lucky wheel", 44, [1, 0.85, 0.4, 1], "menu.ruletTitle"),
+        {"name": "RuletWheel", "position": [-170, 10],
+         "components": [{"type": "Image", "sprite": "menu.wheel"}], "children": prize_labels},
+        image("RuletPointer", "menu.wheelPointer", [-170, 172]),
+        label("RuletSpins", [190, 110], "Free spins: 0", 28),
+        label("RuletResult", [190, 40], "", 40, [1, 0.9, 0.4, 1]),
+        button("Spin", [190, -50], "menu.okButton", "RuletWin", "Spin", "Spin", "menu.spin", size=30),
+        label("RuletRules", [0, -220], "Every stage you finish for the first time earns a free spin.\n"
+              "All six prizes are equally likely. A spin never costs anything.", 20, [0.85, 0.85, 0.9, 1],
+              "menu.ruletRules"),
         button("CloseRulet", [330, 250], "menu.close", "Menu", "CloseRulet"),
     ])
+    rulet["components"].append({"type": "Rulet", "prizes": RULET_PRIZES, "spinsText": "RuletSpins",
+                                "resultText": "RuletResult", "spinButton": "Spin", "wheel": "RuletWheel"})
     thanks = small_window("ThanksWin", "menu.thanks", "Thank you!", "menu.thanksText", "The reward is yours.", [
         button("CloseThanksWin", [0, -110], "menu.okButton", "Menu", "CloseThanksWin", "OK", size=28)])
     no_money = small_window("NoMoneyWin", "menu.noMoney", "Not enough money", "menu.noMoneyText",

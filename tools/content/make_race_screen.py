@@ -224,7 +224,7 @@ def window_canvas():
         {"name": "LockWin", "active": False, "components": [{"type": "Image", "sprite": "ui.lock",
                                                              "color": [0, 0, 0, 0.45]}]},
         {"name": "PauseWin", "active": False, "children": [
-            {"name": "PausePanel", "scale": [0.5, 0.62],
+            {"name": "PausePanel", "scale": [0.56, 0.72],
              "components": [{"type": "Image", "sprite": "ui.window", "color": [0.1, 0.1, 0.15, 0.94]}]},
             {"name": "PauseTitle", "position": [0, 100],
              "components": [{"type": "Text", "text": "Pause", "fontSize": 56},
@@ -233,6 +233,9 @@ def window_canvas():
                    label_key="race.resume"),
             button("PauseGarage", [0, -100], [1, 1], on_click=("Managers", "GarageLoad"), label="Garage",
                    label_key="menu.garage"),
+            # The sound switches; RaceSettings writes their labels.
+            button("SoundGame", [-105, -175], [1, 1], on_click=("RaceSettings", "SoundGame"), label="Sound: On"),
+            button("GetMusic", [105, -175], [1, 1], on_click=("RaceSettings", "GetMusic"), label="Music: On"),
         ]},
         result_window(),
         {"name": "ToBeCont", "active": False,
@@ -318,9 +321,19 @@ def art():
     return {"sprites": sprites, "tweens": tweens}
 
 
+def race_settings():
+    # The sound switches of the pause window, the exit fade of the music, and the
+    # race music: tracks drawn at random, one after another, on the map's RaceMusic.
+    return {"name": "RaceSettings", "components": [
+        {"type": "Settings", "music": "RaceMusic", "soundBut": "SoundGame", "musicBut": "GetMusic"},
+        {"type": "Sound", "music": ["music.race1", "music.race2", "music.race3"], "audioSource": "RaceMusic"},
+    ]}
+
+
 def main():
     scene = ROOT / "data" / "scenes" / "RaceScreen.json"
-    scene.write_text(json.dumps({"objects": [race_canvas(), window_canvas()]}, indent=1, ensure_ascii=False) + "\n")
+    scene.write_text(json.dumps({"objects": [race_canvas(), window_canvas(), race_settings()]}, indent=1,
+                                ensure_ascii=False) + "\n")
     art_file = ROOT / "data" / "art" / "ui_race.json"
     art_file.write_text(json.dumps(art(), indent=1, ensure_ascii=False) + "\n")
 

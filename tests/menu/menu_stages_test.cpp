@@ -1,0 +1,204 @@
+// Map and stage selection in the shipped menu scene: what a player sees on a fresh
+// install, after finishing stages, on the single-stage map and on the last map.
+#include "menu/MenuRig.h"
+
+namespace {
+
+constexpr Color kWhiteTint{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kGreyTint{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr Color kUnlockedLabel{0.8f, 0.8f, 0.8f, 1.0f};
+constexpr Color kLockedLabel{0.8f, 0.1f, 0.1f, 1.0f};
+
+class MenuStagesTest : public MenuRig {
+ protected:
+  void OpenStageWindow() {
+    Tap("OpenStageWin");
+    RunSeconds(0.5f);
+    ASSERT_TRUE(Shown("StageWin"));
+  }
+  int StarsShown() {
+    int shown = 0;
+    for (int k = 0; k < 16; ++k) shown += ActiveSelf("Star" + std::to_string(k)) ? 1 : 0;
+    return shown;
+  }
+};
+
+TEST_F(MenuStagesTest, FreshInstallShowsTheFirstStagePlayableAndEverythingElseLocked) {
+  EnterMenu([] { AcceptedPolicy(); });
+  EXPECT_EQ(Label("StartMapStage").text, "1-1");
+  OpenStageWindow();
+  EXPECT_FALSE(Shown("MainPanel"));
+  EXPECT_EQ(Label("CurMapStage").text, "1-1");
+  EXPECT_EQ(Label("CurMapStage").color, kUnlockedLabel);
+  EXPECT_FALSE(ActiveSelf("MapLockIcon1"));
+  for (int map = 2; map <= 6; ++map) EXPECT_TRUE(ActiveSelf("MapLockIcon" + std::to_string(map))) << map;
+  EXPECT_EQ(StarsShown(), 0);
+  EXPECT_EQ(Label("RecordTime1").text, "Time: --/--/--");
+  EXPECT_EQ(Label("TimePoints1").text, "0");
+  EXPECT_EQ(Tint("SelectStage1"), kWhiteTint);
+  EXPECT_EQ(Tint("SelectStage2"), kGreyTint);
+}
+
+TEST_F(MenuStagesTest, MapFiveForcesStageOneAndKeepsItsOtherSlotsDisabledUntilAnotherMap) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    StoreUnlocked(14);  // up to and including the single stage of map 5
+    PlayerPrefs::SetInt(PrefKeys::kCurrentStage, 3);
+  });
+  OpenStageWindow();
+  Tap("SelectMap5");
+  EXPECT_EQ(Menu::curStage, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kCurrentStage), 1);
+  EXPECT_EQ(Label("CurMapStage").text, "5-1");
+  EXPECT_TRUE(ActiveSelf("StageLighter1"));
+  EXPECT_FALSE(ActiveSelf("StageLighter3"));
+  for (const char* slot : {"SelectStage2", "SelectStage3"}) {
+    EXPECT_FALSE(Object(slot).GetComponent<Button>()->interactable) << slot;
+    EXPECT_FALSE(Object(slot).transform().GetChild(0)->gameObject().activeSelf()) << slot;
+    EXPECT_EQ(Tint(slot), kGreyTint) << slot;
+  }
+  // Selecting its stage again keeps the slots off; another map gives them back.
+  Tap("SelectStage1");
+  EXPECT_FALSE(Object("SelectStage2").GetComponent<Button>()->interactable);
+  Tap("SelectMap1");
+  for (const char* slot : {"SelectStage2", "SelectStage3"}) {
+    EXPECT_TRUE(Object(slot).GetComponent<Button>()->interactable) << slot;
+    EXPECT_TRUE(Object(slot).transform().GetChild(0)->gameObject().activeSelf()) << slot;
+    EXPECT_EQ(Tint(slot), kWhiteTint) << slot;
+  }
+}
+
+TEST_F(MenuStagesTest, LinearIndicesTurnIntoMapAndStage) {
+  EnterMenu([] { AcceptedPolicy(); });
+  struct Case {
+    int index, map, stage;
+  };
+  const Case cases[] = {{0, 1, 1}, {2, 1, 3}, {3, 2, 1}, {11, 4, 3}, {12, 5, 1}, {13, 6, 1}, {14, 6, 2}, {15, 6, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(menu().ConvertMap(c.index), c.map);
+    EXPECT_EQ(menu().ConvertStage(c.index), c.stage);
+    EXPECT_EQ(Menu::curMap, c.map);
+    EXPECT_EQ(Menu::curStage, c.stage);
+    EXPECT_EQ(Menu::RoadIndex(c.map, c.stage), c.index);
+  }
+  Menu::curStage = 2;
+  EXPECT_EQ(menu().ConvertStage(16), 2);
+  EXPECT_EQ(Menu::curStage, 2);
+}
+
+TEST_F(MenuStagesTest, TheLastMapReadsItsBestTimesUnderNumbersFifteenToSeventeen) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    for (int stage = 1; stage <= 3; ++stage) {
+      PlayerPrefs::SetString(PrefKeys::TimeRecord(14 + stage), "0" + std::to_string(stage) + ":10.50");
+      PlayerPrefs::SetInt(PrefKeys::AchTime(14 + stage), 1000 + stage);
+    }
+    // Keys 13 and 14 belong to nobody; a stray value there must not show.
+    PlayerPrefs::SetString(PrefKeys::TimeRecord(13), "99:99.99");
+  });
+  OpenStageWindow();
+  Tap("SelectMap6");
+  for (int stage = 1; stage <= 3; ++stage) {
+    SCOPED_TRACE(stage);
+    Tap("SelectStage" + std::to_string(stage));
+    EXPECT_EQ(Label("RecordTime6").text, "Time: 0" + std::to_string(stage) + ":10.50");
+    EXPECT_EQ(Label("TimePoints6").text, std::to_string(1000 + stage));
+  }
+  // A locked selection is shown red, and the window will not close on it.
+  EXPECT_EQ(Label("CurMapStage").color, kLockedLabel);
+  Tap("CloseStageWin");
+  RunSeconds(0.5f);
+  EXPECT_TRUE(Shown("StageWin"));
+  Tap("SelectMap1");
+  Tap("SelectStage1");
+  Tap("CloseStageWin");
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Shown("StageWin"));
+  EXPECT_TRUE(Shown("MainPanel"));
+  EXPECT_EQ(Label("StartMapStage").text, "1-1");
+}
+
+TEST_F(MenuStagesTest, ANewlyUnlockedStageOpensTheWindowPopsItsStarAndIsSelected) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    StoreUnlocked(2);  // the run that just ended finished stage 1-1
+    PlayerPrefs::SetInt(PrefKeys::kCurrentMap, 1);
+    PlayerPrefs::SetInt(PrefKeys::kCurrentStage, 1);
+    SaveLoadManager::nextStage = true;
+  });
+  EXPECT_TRUE(Shown("StageWin"));
+  EXPECT_EQ(Label("CurMapStage").text, "1-2");
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kCurrentStage), 2);
+  EXPECT_FALSE(SaveLoadManager::nextStage);
+  EXPECT_TRUE(ActiveSelf("Star0"));
+  // The side buttons were not asked to hide for this window.
+  EXPECT_EQ(Clips("TopBut").playCount("HideBut"), 0);
+  // The star of the stage just finished pops one second later, once.
+  RunSeconds(0.9f);
+  EXPECT_EQ(Clips("Star0").playCount("StarPop"), 0);
+  RunSeconds(0.2f);
+  EXPECT_EQ(Clips("Star0").playCount("StarPop"), 1);
+  // Closing shows the side buttons and the new selection on the main panel.
+  Tap("CloseStageWin");
+  EXPECT_EQ(Clips("TopBut").playCount("ShowBut"), 1);
+  EXPECT_EQ(Label("StartMapStage").text, "1-2");
+}
+
+TEST_F(MenuStagesTest, WithEveryStageFinishedTheMenuStartsOverAtTheFirstStageWithoutAPop) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    StoreUnlocked(17);
+    PlayerPrefs::SetInt(PrefKeys::kCurrentMap, 4);
+    SaveLoadManager::nextStage = true;
+  });
+  EXPECT_EQ(Label("CurMapStage").text, "1-1");
+  RunSeconds(1.5f);
+  EXPECT_EQ(StarsShown(), 16);
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(Clips("Star" + std::to_string(k)).playCount("StarPop"), 0) << k;
+}
+
+TEST_F(MenuStagesTest, FinishingAStageAgainOpensNothingByItself) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    StoreUnlocked(3);
+  });
+  EXPECT_FALSE(Shown("StageWin"));
+  EXPECT_TRUE(Shown("MainPanel"));
+  OpenStageWindow();
+  RunSeconds(1.5f);
+  EXPECT_EQ(StarsShown(), 2);
+  EXPECT_EQ(Clips("Star1").playCount("StarPop"), 0);
+}
+
+TEST_F(MenuStagesTest, LoadGameLoadsTheSelectedMapsScene) {
+  EnterMenu([] { AcceptedPolicy(); });
+  OpenStageWindow();
+  Tap("LoadGame");
+  EXPECT_TRUE(Shown("StartLock"));
+  RunSeconds(0.45f);
+  EXPECT_FALSE(Shown("LoadingIcon"));
+  RunSeconds(0.1f);
+  EXPECT_TRUE(Shown("LoadingIcon"));
+  RunSeconds(0.3f);
+  EXPECT_EQ(SceneManager::ActiveBuildIndex(), 2);
+}
+
+TEST_F(MenuStagesTest, AMapNotInThisBuildShowsLockedAndDoesNotLoad) {
+  // Finishing map 1 unlocks map 2's first stage; its scene is not in the build yet.
+  ASSERT_NO_FATAL_FAILURE(EnterMenu([] {
+    AcceptedPolicy();
+    StoreUnlocked(4);
+  }));
+  if (!FrameLoop::Get().catalog()->SceneName(3).empty()) GTEST_SKIP() << "map 2 is in the build";
+  OpenStageWindow();
+  EXPECT_TRUE(ActiveSelf("MapLockIcon2"));
+  Tap("SelectMap2");
+  EXPECT_EQ(Label("CurMapStage").color, kLockedLabel);
+  Tap("LoadGame");
+  RunSeconds(1.0f);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+  EXPECT_FALSE(log_.At(Log::Level::Warning).empty());
+}
+
+}  // namespace
