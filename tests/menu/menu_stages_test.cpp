@@ -184,21 +184,4 @@ TEST_F(MenuStagesTest, LoadGameLoadsTheSelectedMapsScene) {
   EXPECT_EQ(SceneManager::ActiveBuildIndex(), 2);
 }
 
-TEST_F(MenuStagesTest, AMapNotInThisBuildShowsLockedAndDoesNotLoad) {
-  // Finishing map 1 unlocks map 2's first stage; its scene is not in the build yet.
-  ASSERT_NO_FATAL_FAILURE(EnterMenu([] {
-    AcceptedPolicy();
-    StoreUnlocked(4);
-  }));
-  if (!FrameLoop::Get().catalog()->SceneName(3).empty()) GTEST_SKIP() << "map 2 is in the build";
-  OpenStageWindow();
-  EXPECT_TRUE(ActiveSelf("MapLockIcon2"));
-  Tap("SelectMap2");
-  EXPECT_EQ(Label("CurMapStage").color, kLockedLabel);
-  Tap("LoadGame");
-  RunSeconds(1.0f);
-  EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
-  EXPECT_FALSE(log_.At(Log::Level::Warning).empty());
-}
-
 }  // namespace

@@ -134,29 +134,25 @@ TEST_F(MenuWindowsTest, TheExitWindowAsksFirstAndNoLeavesTheGameRunning) {
 
 TEST_F(MenuWindowsTest, ClosingTheUpgradeWindowShowsTheNewPartOnTheCarOnce) {
   EnterMenu([] { AcceptedPolicy(); });
-  // The carousel car the clip plays on, and the selection of car 2.
-  Scene& scene = SceneManager::GetActiveScene();
-  GameObject& carousel = scene.CreateObject("TestCarousel");
-  SnapScrolling& snap = carousel.AddComponent<SnapScrolling>();
-  RunFrames(1);  // the carousel lays out its own cars when it starts
-  snap.instCars.clear();
-  for (int car = 0; car < 3; ++car) {
-    GameObject& model = scene.CreateObject("TestCar" + std::to_string(car), &carousel);
-    model.AddComponent<Animation>();
-    snap.instCars.emplace_back(&model);
-  }
-  SnapScrolling::selectedCarID = 2;
+  ASSERT_TRUE(SnapScrolling::instance);
+  const auto& cars = SnapScrolling::instance->instCars;
+  ASSERT_GE(cars.size(), 3u);
   ASSERT_GE(menu().ac.size(), 9u);
-  menu().OpenUpgrade(true);
+  SnapScrolling::selectedCarID = 2;
+  Tap("OpenUpgrade");
+  EXPECT_TRUE(Shown("UpgradeWin"));
   menu().curComponentUp = 0;  // what a tyre purchase leaves
   menu().OpenUpgrade(false);
-  Animation& clips = *scene.FindIncludingInactive("TestCar2")->GetComponent<Animation>();
-  EXPECT_EQ(clips.playCount(menu().ac[6]), 1);
+  Animation& car2 = *cars[2]->GetComponent<Animation>();
+  EXPECT_EQ(car2.playCount(menu().ac[6]), 1);
   EXPECT_EQ(menu().curComponentUp, 3);
   menu().OpenUpgrade(true);
   menu().OpenUpgrade(false);
-  EXPECT_EQ(clips.playCount(menu().ac[6]), 1);
-  EXPECT_EQ(scene.FindIncludingInactive("TestCar0")->GetComponent<Animation>()->playCount(menu().ac[0]), 0);
+  EXPECT_EQ(car2.playCount(menu().ac[6]), 1);
+  EXPECT_EQ(cars[0]->GetComponent<Animation>()->playCount(menu().ac[0]), 0);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Shown("UpgradeWin"));
+  EXPECT_FALSE(Shown("UpWin"));
 }
 
 TEST_F(MenuWindowsTest, ClearingProgressStartsTheMenuAsOnAFirstStartAndWritesNothingOld) {
