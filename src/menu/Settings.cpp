@@ -87,9 +87,13 @@ void Settings::Start() {
 void Settings::ApplyToMixer() {
   // The switches hold for every sound, also the ones no scene source plays (a
   // button's click, a named event).
+  // Volumes, not mutes: a mute belongs to whoever set it (a recording that listens
+  // to the engine alone). The music source itself plays at 0.8; its group stays at 1.
   AudioMixer& mixer = AudioMixer::Instance();
-  for (AudioGroup group : {AudioGroup::Effects, AudioGroup::Engine, AudioGroup::Voice}) mixer.SetMuted(group, noSound);
-  mixer.SetMuted(AudioGroup::Music, noMusic);
+  for (AudioGroup group : {AudioGroup::Effects, AudioGroup::Engine, AudioGroup::Voice}) {
+    mixer.SetVolume(group, noSound ? 0.0f : 1.0f);
+  }
+  mixer.SetVolume(AudioGroup::Music, noMusic ? 0.0f : 1.0f);
 }
 
 void Settings::Update() {

@@ -60,7 +60,7 @@ class Settings final : public Component {
   // The player picks language i (0..8): kept in the store, the texts switch now.
   void SelectLanguage(int i);
 
-  // The mixer's groups follow the switches: effects, engine and voice muted with
+  // The mixer's group volumes follow the switches: effects, engine and voice with
   // the sound, the music group with the music.
   static void ApplyToMixer();
 

@@ -69,9 +69,9 @@ TEST_F(SettingsTest, SoundSwitchedOffInTheMenuSilencesEverySourceOfTheNextRace) 
   EXPECT_EQ(SoundLabel(), "Sound: Off");
   EXPECT_EQ(PlayerPrefs::GetFloat(PrefKeys::kSound), 0.0f);
   // Sounds no scene source plays (a button's click) follow the switch too.
-  EXPECT_TRUE(AudioMixer::Instance().IsMuted(AudioGroup::Effects));
-  EXPECT_TRUE(AudioMixer::Instance().IsMuted(AudioGroup::Voice));
-  EXPECT_FALSE(AudioMixer::Instance().IsMuted(AudioGroup::Music));
+  EXPECT_EQ(AudioMixer::Instance().Volume(AudioGroup::Effects), 0.0f);
+  EXPECT_EQ(AudioMixer::Instance().Volume(AudioGroup::Voice), 0.0f);
+  EXPECT_EQ(AudioMixer::Instance().Volume(AudioGroup::Music), 1.0f);
 
   Load("Map1", Fill);
   for (const char* source : {"Engine", "ParkedCar", "MenuSound"}) EXPECT_EQ(Source(source).volume, 0.0f) << source;
