@@ -164,7 +164,8 @@ class CarController final : public Component {
   void SetMotorsOn(bool on, int jointCount);
   void CountTrick();
   void FollowGasWithEngineLoudness(float dt);
-  void PlayPetrolPickupSound(Vec2 where);
+  void PlayPetrolPickupSound(const GameObject& petrol);
+  const GameObject* lastPetrolHeard_ = nullptr;  // compared only, never followed
   // Stores 1 under "Achiev" + id, reports it and saves.
   void ReportFeat(int id);
 };

@@ -115,7 +115,7 @@ void CarController::OnTriggerEnter(Collider& other) {
     // An empty tank is not refilled: the run is already ending.
     if (!noFuel) {
       fuel = startFuel;
-      PlayPetrolPickupSound(other.gameObject().transform().position());
+      PlayPetrolPickupSound(other.gameObject());
     }
   } else if (tag == "TheEnd") {
     if (PlayerPrefs::GetString(PrefKeys::kGameDone) == PrefKeys::kYes) {
@@ -131,6 +131,9 @@ void CarController::OnTriggerEnter(Collider& other) {
   }
 }
 
-void CarController::PlayPetrolPickupSound(Vec2 where) {
-  if (!Settings::noSound) AudioMixer::Instance().PlayEvent("petrol", where);
+void CarController::PlayPetrolPickupSound(const GameObject& petrol) {
+  // Every collider of the car enters the can's trigger; the player hears one pickup.
+  if (&petrol == lastPetrolHeard_) return;
+  lastPetrolHeard_ = &petrol;
+  if (!Settings::noSound) AudioMixer::Instance().PlayEvent("petrol", petrol.transform().position());
 }

@@ -118,6 +118,14 @@ TEST(DriverTest, FoundationScriptPassesAndRepeatsByteForByte) {
   EXPECT_NE(first.find("\"what\":\"prefs\",\"value\":{\"Boost\":0.05,\"Car\":0,\"Money\":250,\"X2Money\":1}"), std::string::npos) << first;
 }
 
+TEST(DriverTest, SoundScriptHearsTheButtonsThePauseTheEngineAndTheRunsEvents) {
+  const TempDir dir("sundown-driver-sound");
+  int code = -1;
+  const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "sound.txt");
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("\"name\":\"sound.button\",\"value\":4.0"), std::string::npos) << "menu, race, pause, resume";
+}
+
 TEST(DriverTest, DriveScriptMovesTheCarSpendsFuelAndRunsTheWatch) {
   const TempDir dir("sundown-driver-drive");
   int code = -1;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipBank.h"
 #include "platform/audio/ClipDataReader.h"
@@ -19,7 +24,7 @@ std::shared_ptr<ClipBank> SmallBank() {
   auto bank = std::make_shared<ClipBank>();
   bank->Load(ClipDataReader::Parse(R"({"clips":[
       {"name":"hum","loop":true,"length":0.5,"voices":[{"wave":"saw","freq":100}]},
-      {"name":"blip","length":0.4,"voices":[{"wave":"sine","freq":800}]},
+      {"name":"blip","levelDb":-3,"length":0.4,"voices":[{"wave":"sine","freq":800}]},
       {"name":"tune","kind":"music","loop":true,"length":0.5,"voices":[{"wave":"triangle","freq":330}]}]})"));
   bank->RenderAll();
   return bank;
@@ -141,6 +146,69 @@ TEST_F(AudioDeviceMirroring, InactiveObjectsPauseAndResume) {
   object->SetActive(true);
   Frame();
   EXPECT_EQ(device.MirrorOf(*source).state, State::Playing);
+}
+
+// The null backend plays like a real one: a paused game fades the world out and
+// then pauses its sources while the music goes on, ducked; resuming restores it.
+TEST_F(AudioDeviceMirroring, TheGamesPauseHoldsTheWorldButNotTheMusic) {
+  AudioSource* music = &object->AddComponent<AudioSource>();
+  music->clip = "tune";
+  music->loop = true;
+  source->Play();
+  music->Play();
+  for (int i = 0; i < 4; ++i) Frame();
+  const float musicGain = device.MirrorOf(*music).gain;
+  ASSERT_GT(musicGain, 0.0f);
+  Time::SetTimeScale(0.0f);
+  Frame();
+  EXPECT_EQ(device.MirrorOf(*source).state, State::Playing) << "it fades first";
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(device.MirrorOf(*source).state, State::Paused);
+  EXPECT_EQ(device.MirrorOf(*source).gain, 0.0f);
+  EXPECT_EQ(device.MirrorOf(*music).state, State::Playing);
+  EXPECT_LT(device.MirrorOf(*music).gain, musicGain * 0.5f) << "the music ducks";
+  Time::SetTimeScale(1.0f);
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(device.MirrorOf(*source).state, State::Playing);
+  EXPECT_FLOAT_EQ(device.MirrorOf(*source).gain, 0.5f);
+  EXPECT_FLOAT_EQ(device.MirrorOf(*music).gain, musicGain);
+}
+
+TEST_F(AudioDeviceMirroring, GroupsLevelsAndTheClipsOwnLevelMultiplyIntoTheGain) {
+  AudioMixer::Settings mix;
+  mix.levelDb = {-6.0f, 0.0f, 0.0f, 0.0f};
+  AudioMixer::Instance().Configure(mix);
+  source->clip = "blip";
+  source->volume = 0.5f;
+  source->Play();
+  for (int i = 0; i < 3; ++i) Frame();  // a loop rises from silence first
+  // The blip's own level is -3 dB in the bank; the sound volume of the fixture 0.5.
+  EXPECT_NEAR(device.MirrorOf(*source).gain, 0.5f * std::pow(10.0f, -9.0f / 20.0f) * 0.5f, 1e-5f);
+  EXPECT_EQ(device.MirrorOf(*source).group, AudioGroup::Effects);
+  AudioMixer::Instance().SetMuted(AudioGroup::Effects, true);
+  Frame();
+  EXPECT_EQ(device.MirrorOf(*source).gain, 0.0f);
+}
+
+TEST_F(AudioDeviceMirroring, SoundEventsPlayOnTheirOwnVoicesAndSpatialSourcesPan) {
+  AudioMixer::Settings mix;
+  mix.events["landing"] = {"blip", 1.0f, 0.0f, 0.0f, 0.0f, false};
+  AudioMixer::Instance().Configure(mix);
+  AudioMixer::Instance().PlayEvent("landing");
+  AudioMixer::Instance().PlayEvent("landing");
+  Frame();
+  EXPECT_EQ(device.eventVoicesPlaying(), 2);
+
+  GameObject& camera = scene().CreateObject("Camera");
+  camera.AddComponent<Camera>();
+  object->transform().SetPosition({-100.0f, 0.0f});
+  source->spatial = true;
+  source->Play();
+  Frame();
+  EXPECT_FLOAT_EQ(device.MirrorOf(*source).pan, -AudioMixer::Instance().settings().panWidth) << "far left";
+  source->spatial = false;
+  Frame();
+  EXPECT_EQ(device.MirrorOf(*source).pan, 0.0f) << "a shared source sits in the middle";
 }
 
 TEST_F(AudioDeviceMirroring, SourcesOfAnOldSceneAreReleased) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
 #include "platform/DataPaths.h"
 #include "platform/audio/ClipBank.h"
@@ -52,7 +53,9 @@ TEST_F(AudioClipData, HasTheClipsTheGameNames) {
       {"gunShot", false, false},     {"boxBreak", false, false},   {"boxOpen", false, false},
       {"voice.SpeedEffect", false, false},
       {"music.race1", true, true},   {"music.race2", true, true},  {"music.race3", true, true},
-      {"music.end", true, true},
+      {"music.end", true, true},     {"music.menu", true, true},   {"brickBreak", false, false},
+      {"refuel", false, false},      {"thud", false, false},       {"crash", false, false},
+      {"click", false, false},       {"coin", false, false},
   };
   for (const Expected& e : expected) {
     const PcmClip* clip = bank_->Find(e.name);
@@ -74,6 +77,32 @@ void CollectClipNames(const nlohmann::json& node, std::set<std::string>& names) 
   } else if (node.is_array()) {
     for (const auto& value : node) CollectClipNames(value, names);
   }
+}
+
+// Each clip plays in the group whose level and switch it should follow.
+TEST_F(AudioClipData, EveryKindOfSoundPlaysInItsGroup) {
+  const std::pair<const char*, AudioGroup> expected[] = {
+      {"engine", AudioGroup::Engine},        {"boost", AudioGroup::Engine},
+      {"zombieVoice", AudioGroup::Voice},    {"zombieLaugh", AudioGroup::Voice},
+      {"voice.SpeedEffect", AudioGroup::Voice}, {"barrelBlast", AudioGroup::Effects},
+      {"brickBreak", AudioGroup::Effects},   {"refuel", AudioGroup::Effects},
+      {"music.menu", AudioGroup::Music},     {"music.race3", AudioGroup::Music},
+  };
+  for (const auto& [name, group] : expected) {
+    const PcmClip* clip = bank_->Find(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->group, group) << name;
+  }
+  // The blasts stand above the hits, the hits above the clicks.
+  EXPECT_GT(bank_->Find("barrelBlast")->level, bank_->Find("hit")->level);
+  EXPECT_GT(bank_->Find("hit")->level, bank_->Find("click")->level);
+}
+
+TEST_F(AudioClipData, EverySoundEventOfTheMixNamesAClip) {
+  AudioMixer mixer;
+  mixer.Load(DataDirectory() / "audio" / "mix.json");
+  ASSERT_FALSE(mixer.settings().events.empty());
+  for (const auto& [event, sound] : mixer.settings().events) EXPECT_NE(bank_->Find(sound.clip), nullptr) << event;
 }
 
 TEST_F(AudioClipData, EveryClipTheScenesNameExists) {
@@ -129,6 +158,8 @@ TEST(AudioClipReader, BadClipsAreLeftOutWithAWarning) {
       {R"({"name":"g","voices":[{"wave":"noise","filter":{"type":"notch"}}]})", "filter type"},
       {R"({"name":"good","voices":[{"wave":"sine"}]})", "comes earlier"},
       {R"({"name":7,"voices":[{"wave":"sine"}]})", "wrong type"},
+      {R"({"name":"h","group":"drums","voices":[{"wave":"sine"}]})", "group is"},
+      {R"({"name":"i","levelDb":40,"voices":[{"wave":"sine"}]})", "levelDb"},
   };
   for (const Case& c : cases) {
     const LogLines log;

@@ -104,6 +104,41 @@ TEST(AudioSynthesis, LoopSeamIsNoLouderThanTheSoundItself) {
   EXPECT_GT(SignalMeasures::Rms(SignalMeasures::Slice(samples, 0.0, 0.02, kRate)), 0.05) << "the loop starts faded in";
 }
 
+// A clip off centre clicks wherever it starts or stops: a narrow pulse, a kick's
+// falling sweep with drive, a one-sided blip. Every clip leaves the synthesiser
+// centred, over the whole clip and over its first tenth of a second.
+TEST(AudioSynthesis, ClipsCarryNoOffset) {
+  const char* const offCentre[] = {
+      R"({"name":"pulse","loop":true,"length":1.0,"voices":[{"wave":"square","freq":120,"pulseWidth":0.15}]})",
+      R"({"name":"kick","length":0.6,"voices":[{"wave":"sine","freq":[[0,150],[0.12,45]],"drive":1.5,
+          "envelope":{"attack":0.001,"decay":0.12,"sustain":0}}]})",
+      R"({"name":"beat","kind":"music","loop":true,"bpm":120,"steps":16,"voices":[{"wave":"sine","freq":[[0,150],[0.1,45]],
+          "envelope":{"attack":0.001,"decay":0.1,"sustain":0},"pattern":"x . . . x . . . x . . . x . . ."}]})",
+  };
+  for (const char* json : offCentre) {
+    const std::vector<float> samples = Render(ParseOne(json));
+    double sum = 0.0;
+    for (float s : samples) sum += s;
+    EXPECT_LT(std::fabs(sum / static_cast<double>(samples.size())), 0.002) << json;
+    const std::vector<float> start = SignalMeasures::Slice(samples, 0.0, 0.1, kRate);
+    double startSum = 0.0;
+    for (float s : start) startSum += s;
+    EXPECT_LT(std::fabs(startSum / static_cast<double>(start.size())), 0.05) << json;
+  }
+}
+
+// The synthesiser makes every clip at the device's rate: the same tone, the same
+// pitch and length, whatever the rate.
+TEST(AudioSynthesis, RendersAtAnyRateWithTheSamePitchAndLength) {
+  const ClipDescription clip = ParseOne(R"({"name":"tone","length":0.5,"voices":[{"wave":"sine","freq":440}]})");
+  for (int rate : {22050, 44100, 48000}) {
+    const PcmClip pcm = ClipSynthesizer(rate).Render(clip);
+    EXPECT_EQ(pcm.sampleRate, rate);
+    EXPECT_NEAR(pcm.LengthSeconds(), 0.5f, 1.0f / static_cast<float>(rate));
+    EXPECT_NEAR(SignalMeasures::ZeroCrossingFrequency(SignalMeasures::ToFloat(pcm.samples), rate), 440, 6) << rate;
+  }
+}
+
 TEST(AudioSynthesis, NoteNames) {
   struct Case {
     const char* name;
