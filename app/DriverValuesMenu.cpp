@@ -7,7 +7,9 @@
 #include "menu/Sound.h"
 #include "platform/AudioSource.h"
 #include "platform/FrameLoop.h"
+#include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Transform.h"
 
 namespace {
 
@@ -24,6 +26,25 @@ void AddMenuDriverValues(DriverValues& values) {
       return std::nullopt;
     }
     return Flag(Menu::instance->isShop);
+  });
+  // Stars shown in the stage window (one per finished stage), and whether the
+  // privacy-policy window is up.
+  values.Add("menu.stars", [](std::string& why) -> std::optional<double> {
+    if (!Menu::instance || !Menu::instance->stars) {
+      why = "there is no menu in scene " + SceneManager::ActiveSceneName();
+      return std::nullopt;
+    }
+    int shown = 0;
+    const Transform& stars = Menu::instance->stars->transform();
+    for (int i = 0; i < stars.childCount(); ++i) shown += stars.GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+    return static_cast<double>(shown);
+  });
+  values.Add("menu.pp", [](std::string& why) -> std::optional<double> {
+    if (!Menu::instance) {
+      why = "there is no menu in scene " + SceneManager::ActiveSceneName();
+      return std::nullopt;
+    }
+    return Flag(Menu::instance->pp && Menu::instance->pp->activeInHierarchy());
   });
   values.Add("settings.noSound", [](std::string&) { return Flag(Settings::noSound); });
   values.Add("settings.noMusic", [](std::string&) { return Flag(Settings::noMusic); });

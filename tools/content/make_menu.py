@@ -142,17 +142,17 @@ def settings_component():
 def side_button(name, position, method, caption, key):
     # The icon is the button; its caption sits under it, clear of the finger.
     return button(name, position, "menu.side." + name, "Menu", method,
-                  children=[label(name + "Caption", [0, -66], caption, 20, key=key)])
+                  children=[label(name + "Caption", [0, -60], caption, 20, key=key)])
 
 
 def main_canvas():
     top = {"name": "TopBut", "position": [0, 0], "active": False,
            "components": [{"type": "Animation", "clips": ["ShowBut", "HideBut"]}],
            "children": [
-               side_button("OpenSettings", [-560, 280], "OpenSettings", "Settings", "menu.settings"),
-               side_button("OpenAchievements", [-440, 280], "OpenAchievements", "Awards", "menu.achievements"),
-               side_button("OpenChamp", [-320, 280], "OpenChamp", "Rating", "menu.champ"),
-               side_button("OpenExitWin", [560, 280], "OpenExitWin", "Exit", "menu.exit"),
+               side_button("OpenSettings", [-560, 296], "OpenSettings", "Settings", "menu.settings"),
+               side_button("OpenAchievements", [-440, 296], "OpenAchievements", "Awards", "menu.achievements"),
+               side_button("OpenChamp", [-320, 296], "OpenChamp", "Rating", "menu.champ"),
+               side_button("OpenExitWin", [560, 296], "OpenExitWin", "Exit", "menu.exit"),
            ]}
     reward = {"name": "RewardBut", "position": [0, 0], "active": False,
               "components": [{"type": "Animation", "clips": ["ShowBut", "HideBut"]}],
@@ -167,11 +167,11 @@ def main_canvas():
         image("StartMapStage", "menu.badge", [0, -170], children=[label("StartMapStageText", [0, 0], "1-1", 34)]),
         button("OpenStageWin", [0, -270], "menu.play", "Menu", "OpenStageWin", "Play", "menu.play", size=40),
     ]}
-    money = image("MoneyBox", "menu.moneyBox", [330, 284], children=[
+    money = image("MoneyBox", "menu.moneyBox", [330, 296], children=[
         image("MoneyCoin", "menu.coin", [-82, 0]),
         label("MenuMoney", [16, 0], "$ 0", 32, [1, 0.9, 0.4, 1]),
     ])
-    title = label("MenuTitle", [0, 200], "Sundown Run", 60, [1, 0.86, 0.55, 1], "menu.title")
+    title = label("MenuTitle", [-40, 296], "Sundown Run", 44, [1, 0.86, 0.55, 1], "menu.title")
     return {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
         image("Background", "menu.background"),
         title,

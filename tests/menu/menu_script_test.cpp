@@ -1,0 +1,31 @@
+// The first-start driver script through the real executable, as a new player's
+// machine would run it: a fresh store, the start scene, the menu, a race and back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(MenuScriptTest, AFirstStartWalksFromThePrivacyPolicyToARaceAndBack) {
+  const TempDir dir("sundown-menu-script");
+  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --lang en --script " +
+                              SUNDOWN_TEST_SCRIPTS_DIR "/menu_first_start.txt --store " +
+                              (dir.path() / "prefs.sqlite").string() + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
+  const int code = WEXITSTATUS(pclose(pipe));
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("\"title\":\"Stage completed!\""), std::string::npos) << output;
+  // The purchase after the race was stored with the garage's record.
+  EXPECT_NE(output.find("\\\"upSpeed\\\":[100,"), std::string::npos) << output;
+  EXPECT_NE(output.find("\"event\":\"quit\""), std::string::npos) << output;
+}
+
+}  // namespace
