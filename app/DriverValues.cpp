@@ -4,6 +4,7 @@
 #include "DriverValuesAudio.h"
 #include "DriverValuesGarage.h"
 #include "DriverValuesAchievements.h"
+#include "DriverValuesRaceScreen.h"
 #include "EventWriter.h"
 
 #include "boxes/NoticeUI.h"
@@ -26,9 +27,18 @@
 
 void DriverValues::Add(std::string name, Reader reader) { readers_[std::move(name)] = std::move(reader); }
 
+void DriverValues::AddPrefix(std::string prefix, SubjectReader reader) {
+  prefixReaders_[std::move(prefix)] = std::move(reader);
+}
+
 std::optional<double> DriverValues::Read(std::string_view name, std::string& why) const {
   auto found = readers_.find(name);
   if (found == readers_.end()) {
+    for (const auto& [prefix, reader] : prefixReaders_) {
+      if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
+        return reader(name.substr(prefix.size()), why);
+      }
+    }
     why = "no value named " + std::string(name);
     return std::nullopt;
   }
@@ -141,5 +151,6 @@ DriverValues DriverValues::Standard() {
   AddGarageDriverValues(values);
   AddAchievementValues(values);
   AddAudioDriverValues(values);
+  AddRaceScreenDriverValues(values);
   return values;
 }

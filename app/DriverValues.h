@@ -17,9 +17,13 @@ class DriverValues final {
   static DriverValues Standard();
 
   void Add(std::string name, Reader reader);
+  // Values named by a prefix and a subject ("active.Gas"): the reader gets the subject.
+  using SubjectReader = std::function<std::optional<double>(std::string_view subject, std::string& why)>;
+  void AddPrefix(std::string prefix, SubjectReader reader);
   // nullopt with `why` filled for an unknown name or an absent subject.
   std::optional<double> Read(std::string_view name, std::string& why) const;
 
  private:
   std::map<std::string, Reader, std::less<>> readers_;
+  std::map<std::string, SubjectReader, std::less<>> prefixReaders_;
 };

@@ -105,7 +105,9 @@ std::string Usage(const std::string& command) {
       {"autopilot", "autopilot on|off"},
       {"set", "set pref int|float|string <key> <value>"},
       {"delete", "delete pref <key>"},
-      {"print", "print text <object> | print pref <key> | print value <name> | print prefs"},
+      {"print", "print text <object> | print pref <key> | print value <name> | print prefs | print color <object> | "
+                "print field <object> <Component>.<field>"},
+      {"spawn", "spawn <template> <x> <y>"},
       {"expect", "expect text <object> <value> | expect pref <key> <value> | expect value <name> <op> <number>"},
       {"screenshot", "screenshot <file.png> [debug|<width>x<height>]"},
       {"campaign", "campaign <runs> [greedy|speedrun]"},
@@ -128,6 +130,9 @@ HeadlessDriver::HeadlessDriver(GameSession& session, std::ostream& events, std::
       scriptName_(std::move(scriptName)),
       values_(DriverValues::Standard()),
       gamepad_(padHolds_, ArtLibrary::Default()) {
+  // What a screenshot would draw of the particles now (dust, blood, blasts).
+  values_.Add("screen.particles",
+              [this](std::string&) { return std::optional<double>(static_cast<double>(particles_.particles().size())); });
   Log::SetListener([this](Log::Level level, std::string_view text) {
     events_.Write("log", {{"level", Log::LevelName(level)}, {"text", std::string(text)}});
   });
@@ -213,7 +218,10 @@ HeadlessDriver::Outcome HeadlessDriver::Execute(const ScriptLine& line) {
   if (command == "autopilot") return AutopilotCommand(words);
   if (command == "set") return SetPrefCommand(words);
   if (command == "delete") return DeletePrefCommand(words);
+  if (command == "print" && words.size() >= 2 && words[1] == "color") return PrintColorCommand(words);
+  if (command == "print" && words.size() >= 2 && words[1] == "field") return PrintFieldCommand(words);
   if (command == "print") return PrintCommand(words);
+  if (command == "spawn") return SpawnCommand(words);
   if (command == "expect") return ExpectCommand(words);
   if (command == "screenshot") return ScreenshotCommand(words);
   if (command == "pad") return PadCommand(words);

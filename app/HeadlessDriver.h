@@ -57,6 +57,11 @@ class HeadlessDriver final {
   Outcome ScreenshotCommand(const std::vector<std::string>& words);
   Outcome PadCommand(const std::vector<std::string>& words);
   Outcome CampaignCommand(const std::vector<std::string>& words);
+  // A look inside the scene for tests (HeadlessDriverInspect.cpp): "print color",
+  // "print field" and "spawn".
+  Outcome PrintColorCommand(const std::vector<std::string>& words);
+  Outcome PrintFieldCommand(const std::vector<std::string>& words);
+  Outcome SpawnCommand(const std::vector<std::string>& words);
 
   // A condition of `until`, checked after each frame; nullopt while it does not
   // hold, a failure when it can never be checked.

@@ -1,6 +1,7 @@
 #include "content/SceneFields.h"
 
 #include "common/Log.h"
+#include "content/FieldDirectory.h"
 #include "platform/DataFile.h"
 
 const nlohmann::json* SceneFields::Raw(const char* key) const {
@@ -14,34 +15,34 @@ void SceneFields::Warn(const char* key, const char* expected) const {
 
 void SceneFields::Read(const char* key, int& field) const {
   const nlohmann::json* value = Raw(key);
-  if (!value) return;
-  if (!DataFile::ToInt(*value, field)) Warn(key, "an integer");
+  if (value && !DataFile::ToInt(*value, field)) Warn(key, "an integer");
+  FieldDirectory::Note(*this, key, field);
 }
 
 void SceneFields::Read(const char* key, float& field) const {
   const nlohmann::json* value = Raw(key);
-  if (!value) return;
-  if (!DataFile::ToFloat(*value, field)) Warn(key, "a finite number");
+  if (value && !DataFile::ToFloat(*value, field)) Warn(key, "a finite number");
+  FieldDirectory::Note(*this, key, field);
 }
 
 void SceneFields::Read(const char* key, bool& field) const {
   const nlohmann::json* value = Raw(key);
-  if (!value) return;
-  if (value->is_boolean()) {
+  if (value && value->is_boolean()) {
     field = value->get<bool>();
-  } else {
+  } else if (value) {
     Warn(key, "true or false");
   }
+  FieldDirectory::Note(*this, key, field);
 }
 
 void SceneFields::Read(const char* key, std::string& field) const {
   const nlohmann::json* value = Raw(key);
-  if (!value) return;
-  if (value->is_string()) {
+  if (value && value->is_string()) {
     field = value->get<std::string>();
-  } else {
+  } else if (value) {
     Warn(key, "a text");
   }
+  FieldDirectory::Note(*this, key, field);
 }
 
 bool ReadVec2(const nlohmann::json& value, Vec2& out) {
@@ -62,6 +63,7 @@ bool ReadVec2(const nlohmann::json& value, Vec2& out) {
 void SceneFields::Read(const char* key, Vec2& field) const {
   const nlohmann::json* value = Raw(key);
   if (value && !ReadVec2(*value, field)) Warn(key, "a pair [x, y]");
+  FieldDirectory::Note(*this, key, field);
 }
 
 namespace {
@@ -90,10 +92,12 @@ void ReadArray(const SceneFields& fields, const char* key, std::vector<T>& field
 
 void SceneFields::Read(const char* key, std::vector<int>& field) const {
   ReadArray(*this, key, field, DataFile::ToInt, "a list of integers");
+  FieldDirectory::Note(*this, key, field);
 }
 
 void SceneFields::Read(const char* key, std::vector<float>& field) const {
   ReadArray(*this, key, field, DataFile::ToFloat, "a list of finite numbers");
+  FieldDirectory::Note(*this, key, field);
 }
 
 void SceneFields::Read(const char* key, std::vector<std::string>& field) const {
@@ -105,4 +109,5 @@ void SceneFields::Read(const char* key, std::vector<std::string>& field) const {
         return true;
       },
       "a list of texts");
+  FieldDirectory::Note(*this, key, field);
 }
