@@ -73,7 +73,7 @@ CAPTION = [1, 0.85, 0.45, 1]  # the result window's row captions
 GAUGE_LABEL = [0.95, 0.95, 0.97, 1]
 
 # Columns of the result window: caption, value, improvement, money.
-COL_CAPTION, COL_VALUE, COL_PLUS, COL_MONEY = -250, -20, 110, 250
+COL_CAPTION, COL_VALUE, COL_PLUS, COL_MONEY = -265, 15, 140, 265
 ROW_Y = {"Distance": 150, "Zombie": 95, "Destoies": 40, "AvSpeed": -15, "Total": -85}
 
 
