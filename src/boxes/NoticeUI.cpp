@@ -10,6 +10,7 @@
 #include "common/Log.h"
 #include "menu/Localization.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
 #include "platform/GameEvents.h"
@@ -192,12 +193,12 @@ void NoticeUI::GetVoiceEffect() {
 
 void NoticeUI::GetAchiev() {
   int received = 0;
-  for (int n = 0; n < kRandomEffects; ++n) received += PlayerPrefs::GetInt(PrefKeys::RandomBox(n));
+  for (int n = 0; n < kRandomEffects; ++n) received += StoredValues::ReadClamped(PrefKeys::RandomBox(n), 0, 1);
   if (received == kRandomEffects) {
     PlayerPrefs::SetInt(PrefKeys::Achiev(8), kRandomEffects);
     if (Achievements::instance) Achievements::instance->CheckAchiev(8, kRandomEffects);
   }
-  const int total = PlayerPrefs::GetInt(PrefKeys::kTotalRandomBox) + 1;
+  const int total = StoredValues::NextCount(PrefKeys::kTotalRandomBox);
   PlayerPrefs::SetInt(PrefKeys::kTotalRandomBox, total);
   PlayerPrefs::SetInt(PrefKeys::Achiev(20), total);
   if (total == 10 || total == 100 || total == 500) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
@@ -14,7 +15,7 @@
 void WeaponEffect::Use() {
   Scene& scene = SceneManager::GetActiveScene();
   if (SaveLoadManager* saves = scene.FindObjectOfType<SaveLoadManager>()) {
-    const int car = PlayerPrefs::GetInt(PrefKeys::kCar);
+    const int car = StoredValues::SelectedCar();
     const auto& levels = saves->dataLoad.upWeapon;
     if (levels && car >= 0 && car < static_cast<int>(levels->size())) {
       Weapon::patronCount = (*levels)[static_cast<std::size_t>(car)];

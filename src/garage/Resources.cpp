@@ -3,6 +3,7 @@
 #include <string>
 
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 
@@ -13,7 +14,7 @@ void Resources::Awake() { instance.Publish(this); }
 
 void Resources::Start() {
   if (!playerMoney) return;
-  money = PlayerPrefs::GetInt(PrefKeys::kMoney);
+  money = StoredValues::Money();
   ShowMoney();
 }
 
@@ -22,7 +23,7 @@ void Resources::ShowMoney() {
 }
 
 void Resources::ChangeMoney(int quantity) {
-  money += quantity;
+  money = StoredValues::AddClamped(money, quantity, 0, StoredValues::kMaxMoney);
   ShowMoney();
   PlayerPrefs::SetInt(PrefKeys::kMoney, money);
   PlayerPrefs::Save();

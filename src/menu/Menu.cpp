@@ -12,6 +12,7 @@
 #include "menu/Rulet.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/Animation.h"
 #include "platform/FrameLoop.h"
@@ -122,7 +123,7 @@ void Menu::Start() {
   }
 
   if (PlayerPrefs::HasKey(PrefKeys::kIndexCar) && rewMoney) {
-    rewMoney->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::kIndexCar) * kMoneyPerCarIndex);
+    rewMoney->text = std::to_string(StoredValues::ReadClamped(PrefKeys::kIndexCar, 0, 7) * kMoneyPerCarIndex);
   }
 
   GetStartMapStage();

@@ -7,6 +7,7 @@
 #include "menu/Menu.h"
 #include "menu/MenuClips.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/RecordSizes.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/Animation.h"
@@ -42,10 +43,8 @@ void SetChildActive(const Ref<GameObject>& parent, int index, bool active) {
 Text* LabelIn(GameObject* holder) { return holder ? holder->GetComponentInChildren<Text>(true) : nullptr; }
 Text* LabelIn(const Ref<GameObject>& holder) { return LabelIn(holder.get()); }
 
-int StoredMap() { return PlayerPrefs::HasKey(PrefKeys::kCurrentMap) ? PlayerPrefs::GetInt(PrefKeys::kCurrentMap) : 1; }
-int StoredStage() {
-  return PlayerPrefs::HasKey(PrefKeys::kCurrentStage) ? PlayerPrefs::GetInt(PrefKeys::kCurrentStage) : 1;
-}
+int StoredMap() { return StoredValues::CurrentMap(); }
+int StoredStage() { return StoredValues::CurrentStage(); }
 
 // A map whose scene is not in this build yet shows its stages locked, so the
 // player never starts a race that cannot load.
@@ -271,7 +270,7 @@ void Menu::OpenStageWin(bool open) {
   if (open) {
     const int stage = StoredStage();
     if (PlayerPrefs::HasKey(PrefKeys::kCurrentMap)) {
-      const int map = PlayerPrefs::GetInt(PrefKeys::kCurrentMap);
+      const int map = StoredMap();
       SetChildActive(maps, map - 1, true);
       SetChildActive(mapsInfo, map - 1, true);
       ShowMapStage(curMapStage.get(), map, stage);
@@ -296,7 +295,7 @@ void Menu::OpenStageWin(bool open) {
 }
 
 void Menu::LoadGame() {
-  const int map = PlayerPrefs::HasKey(PrefKeys::kCurrentMap) ? PlayerPrefs::GetInt(PrefKeys::kCurrentMap) : 1;
+  const int map = StoredMap();
   if (map < 1 || map > kMaps || !MapIsBuilt(map)) {
     Log::Warning("menu: map " + std::to_string(map) + " is not in this build yet; staying in the menu");
     return;
@@ -309,6 +308,6 @@ Sequence Menu::StartGameLocation() {
   co_await WaitSeconds(0.5f);
   MenuClips::SetActive(loadingIcon, true);
   co_await WaitSeconds(0.2f);
-  const int map = PlayerPrefs::HasKey(PrefKeys::kCurrentMap) ? PlayerPrefs::GetInt(PrefKeys::kCurrentMap) : 1;
+  const int map = StoredMap();
   SceneManager::LoadSceneAsync(map + 1);
 }

@@ -13,6 +13,7 @@
 #include "garage/Upgrade.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/RecordSizes.h"
+#include "persistence/StoredValues.h"
 #include "platform/Json.h"
 #include "platform/PlayerPrefs.h"
 
@@ -119,6 +120,8 @@ void SaveLoadManager::LoadData() {
     FitToLength(stored->upDefence, initial.upDefence, "upDefence", misfits);
     FitToLength(stored->upWeapon, initial.upWeapon, "upWeapon", misfits);
     WarnMisfits(PrefKeys::kData, RecordSizes::kCars, misfits);
+    // A value no purchase gives (a negative speed would drive the car backwards).
+    StoredValues::CheckUpgrades(*stored, PrefKeys::kData);
 
     dataLoad.upSusp = MakeSharedArray(std::move(stored->upSusp));
     dataLoad.upSpeed = MakeSharedArray(std::move(stored->upSpeed));
@@ -148,6 +151,7 @@ void SaveLoadManager::LoadStage() {
     std::string misfits;
     FitToLength(stored->road, initial.road, "road", misfits);
     WarnMisfits(PrefKeys::kDataStage, RecordSizes::kRoad, misfits);
+    StoredValues::CheckStages(*stored, PrefKeys::kDataStage);
     stageLoad.road = std::move(stored->road);
   } else {
     stageLoad.StageInit();
@@ -163,6 +167,7 @@ void SaveLoadManager::LoadAchievs() {
     FitToLength(stored->achKey, initial.achKey, "achKey", misfits);
     FitToLength(stored->achVal, initial.achVal, "achVal", misfits);
     WarnMisfits(PrefKeys::kDataAchievs, RecordSizes::kAchievements, misfits);
+    StoredValues::CheckAchievs(*stored, PrefKeys::kDataAchievs);
     achievsLoad.achKey = std::move(stored->achKey);
     achievsLoad.achVal = std::move(stored->achVal);
   }

@@ -23,7 +23,9 @@ class Upgrade;
 //
 // A stored record that does not parse counts as no record (one error line); one
 // whose arrays have other lengths keeps the entries that exist, takes the initial
-// values for missing ones, drops extra ones (one warning line).
+// values for missing ones, drops extra ones (one warning line). Entries no play
+// can give are mended with one warning line (StoredValues::CheckUpgrades and its
+// siblings): an upgrade value off its table becomes 0, the first road entry true.
 class SaveLoadManager final : public Component {
  public:
   // Qualified: the operations below share these type names.

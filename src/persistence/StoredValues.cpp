@@ -105,6 +105,14 @@ int CurrentStage() { return ReadInRange(PrefKeys::kCurrentStage, 1, kStagesPerMa
 int SelectedCar() { return ReadInRange(PrefKeys::kCar, 0, kCars - 1, 0); }
 int MoneyFactor() { return ReadInRange(PrefKeys::kX2Money, 1, 2, 1); }
 
+int TruncClamped(float value, int min, int max) {
+  if (!(value == value)) return min;
+  const double whole = std::trunc(static_cast<double>(value));
+  if (whole <= static_cast<double>(min)) return min;
+  if (whole >= static_cast<double>(max)) return max;
+  return static_cast<int>(whole);
+}
+
 int AddClamped(std::int64_t a, std::int64_t b, int min, int max) {
   // Both operands within int's range, so the 64-bit sum cannot overflow; wider
   // operands are clamped first.

@@ -48,6 +48,10 @@ int SelectedCar();
 // "X2Money": 1 or 2; anything else counts as 1.
 int MoneyFactor();
 
+// trunc(value) held within [min, max]; NaN gives min. Converting a float beyond
+// int's range straight to int is undefined, so game distances go through here.
+int TruncClamped(float value, int min = 0, int max = kMaxCount);
+
 // a + b (or a × b) held within [min, max]: no overflow whatever the inputs.
 int AddClamped(std::int64_t a, std::int64_t b, int min = 0, int max = kMaxCount);
 int MultiplyClamped(std::int64_t a, std::int64_t b, int min = 0, int max = kMaxCount);

@@ -6,6 +6,7 @@
 #include "achievements/Achievements.h"
 #include "common/Log.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
 #include "platform/GameEvents.h"
@@ -43,7 +44,7 @@ void GameManager::Start() {
   InvokeRepeating("SaveDistance", 0.0f, 3.0f);
   countLife = 3;
   remainingTime = 61.0f;
-  startMoney = PlayerPrefs::GetInt(PrefKeys::kMoney);
+  startMoney = StoredValues::Money();
   if (CheckStage() && stopWatch) stopWatch->SetActive(true);
   Ragdoll::raceKillCount = 0;
   Ragdoll::countShoot = 0;
@@ -54,8 +55,8 @@ void GameManager::Start() {
 }
 
 void GameManager::InitializeStage() {
-  curStage = PlayerPrefs::HasKey(PrefKeys::kCurrentStage) ? PlayerPrefs::GetInt(PrefKeys::kCurrentStage) - 1 : 0;
-  curMap = PlayerPrefs::HasKey(PrefKeys::kCurrentMap) ? PlayerPrefs::GetInt(PrefKeys::kCurrentMap) - 1 : 0;
+  curStage = StoredValues::CurrentStage() - 1;
+  curMap = StoredValues::CurrentMap() - 1;
   if (!stages) return;
   if (Transform* played = stages->transform().GetChild(curStage)) {
     played->gameObject().SetActive(true);
@@ -84,7 +85,7 @@ void GameManager::SetSliderRecord() {
   const float end = curStage >= 0 && curStage < static_cast<int>(endPos.size())
                         ? endPos[static_cast<std::size_t>(curStage)].x
                         : 0.0f;
-  const int recordUnits = PlayerPrefs::GetInt(PrefKeys::kRecordDistance) / 7;
+  const int recordUnits = StoredValues::Count(PrefKeys::kRecordDistance) / 7;
   sliderRecordDistanceMap->SetValue(end > 0.0f ? static_cast<float>(recordUnits) / end : 0.0f);
 }
 
@@ -153,8 +154,8 @@ void GameManager::OpenMenu(bool open) {
 void GameManager::SaveDistance() {
   CarController* car = CarController::instance.get();
   if (!car) return;
-  const int total =
-      PlayerPrefs::GetInt(PrefKeys::kTotalDistance) + std::max(0, static_cast<int>(car->transform().position().x * 7.0f));
+  const int total = StoredValues::AddClamped(StoredValues::Count(PrefKeys::kTotalDistance),
+                                             StoredValues::TruncClamped(car->transform().position().x * 7.0f));
   PlayerPrefs::SetInt(PrefKeys::Achiev(9), total);
   if (Achievements::instance) Achievements::instance->CheckAchiev(9, total);
   PlayerPrefs::Save();

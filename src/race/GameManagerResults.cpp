@@ -1,5 +1,6 @@
 // The end of a run: the result window, the money, the stored records and best
 // times, the next stage, and the credits after the last stage of the game.
+#include <limits>
 #include <algorithm>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "garage/Resources.h"
 #include "menu/Localization.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "menu/Settings.h"
 #include "platform/AudioMixer.h"
@@ -49,7 +51,7 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
   const float stageEnd =
       curStage >= 0 && curStage < static_cast<int>(endPos.size()) ? endPos[static_cast<std::size_t>(curStage)].x : 0.0f;
   auto recordShare = [stageEnd] {
-    const int units = PlayerPrefs::GetInt(PrefKeys::kRecordDistance) / 7;
+    const int units = StoredValues::Count(PrefKeys::kRecordDistance) / 7;
     return stageEnd > 0.0f ? static_cast<float>(units) / stageEnd : 0.0f;
   };
 
@@ -64,7 +66,8 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
 
   const float carX = CarController::instance ? CarController::instance->transform().position().x : endPosition;
   PlayerPrefs::SetInt(PrefKeys::kTotalDistance,
-                      PlayerPrefs::GetInt(PrefKeys::kTotalDistance) + std::max(0, static_cast<int>(carX) * 7));
+                      StoredValues::AddClamped(StoredValues::Count(PrefKeys::kTotalDistance),
+                                               StoredValues::MultiplyClamped(StoredValues::TruncClamped(carX), 7)));
   CancelInvoke("SaveDistance");
 
   if (resultWin && resultWin->transform().childCount() > 0) {
@@ -80,19 +83,19 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
   facts.objects = DestroyObj::countBox;
   facts.racingTime = racingTime;
   // Only the menu writes the doubling; a race started any other way pays single.
-  facts.moneyFactor = PlayerPrefs::HasKey(PrefKeys::kX2Money) ? PlayerPrefs::GetInt(PrefKeys::kX2Money) : 1;
+  facts.moneyFactor = StoredValues::MoneyFactor();
   facts.decimalSeparator = DecimalSeparator(GetSystemLanguage());
   const RunResult result = ComputeRunResult(facts);
 
   if (PlayerPrefs::HasKey(PrefKeys::kZombieRaceKill) &&
-      PlayerPrefs::GetInt(PrefKeys::kZombieRaceKill) < Ragdoll::raceKillCount) {
-    SetText(zombiePlusText, " +" + std::to_string(Ragdoll::raceKillCount - PlayerPrefs::GetInt(PrefKeys::kZombieRaceKill)));
+      StoredValues::Count(PrefKeys::kZombieRaceKill) < Ragdoll::raceKillCount) {
+    SetText(zombiePlusText, " +" + std::to_string(Ragdoll::raceKillCount - StoredValues::Count(PrefKeys::kZombieRaceKill)));
   }
   SetText(zombieText, std::to_string(Ragdoll::raceKillCount));
   SetText(zombieTextDol, std::to_string(result.zombieMoney));
 
-  if (PlayerPrefs::HasKey(PrefKeys::kDestroies) && PlayerPrefs::GetInt(PrefKeys::kDestroies) < DestroyObj::countBox) {
-    SetText(destrPlusText, " +" + std::to_string(DestroyObj::countBox - PlayerPrefs::GetInt(PrefKeys::kDestroies)));
+  if (PlayerPrefs::HasKey(PrefKeys::kDestroies) && StoredValues::Count(PrefKeys::kDestroies) < DestroyObj::countBox) {
+    SetText(destrPlusText, " +" + std::to_string(DestroyObj::countBox - StoredValues::Count(PrefKeys::kDestroies)));
   }
   SetText(destoiesText, std::to_string(DestroyObj::countBox));
   SetText(destroiesTextDol, std::to_string(result.objectsMoney));
@@ -101,10 +104,10 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
   // Stored as trunc(d x 7), compared as trunc(d) x 7: the record line has always
   // worked this way and stored records rely on it.
   const int storedFeet = static_cast<int>(d * 7.0f);
-  if (PlayerPrefs::HasKey(PrefKeys::kRecordDistance) && PlayerPrefs::GetInt(PrefKeys::kRecordDistance) < runFeet &&
+  if (PlayerPrefs::HasKey(PrefKeys::kRecordDistance) && StoredValues::Count(PrefKeys::kRecordDistance) < runFeet &&
       !stageDone) {
     SetText(distPlusText,
-            " +" + std::to_string(runFeet - PlayerPrefs::GetInt(PrefKeys::kRecordDistance)) + " " + foot[lang]);
+            " +" + std::to_string(runFeet - StoredValues::Count(PrefKeys::kRecordDistance)) + " " + foot[lang]);
     PlayerPrefs::SetInt(PrefKeys::kRecordDistance, storedFeet);
   }
   if (!PlayerPrefs::HasKey(PrefKeys::kDistance) && !stageDone) {
@@ -129,13 +132,16 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
   PlayerPrefs::SetInt(PrefKeys::kZombieRaceKill, Ragdoll::raceKillCount);
   PlayerPrefs::SetInt(PrefKeys::kDistance, runFeet);
   PlayerPrefs::SetInt(PrefKeys::kDestroies, DestroyObj::countBox);
-  PlayerPrefs::SetInt(PrefKeys::kMoney, startMoney + totalMon);
+  PlayerPrefs::SetInt(PrefKeys::kMoney, StoredValues::AddClamped(startMoney, totalMon, 0, StoredValues::kMaxMoney));
   PlayerPrefs::Save();
 
   if (stageEnd > 0.0f && distSn >= stageEnd) {
     const int n = 3 * curMap + curStage;
     const std::string timeKey = PrefKeys::TimeRec(n);
-    if (!PlayerPrefs::HasKey(timeKey) || racingTime < PlayerPrefs::GetFloat(timeKey)) {
+    // A stored time that is no time at all (another type, negative) counts as none.
+    const float best = StoredValues::ReadFloatInRange(timeKey, 0.0f, std::numeric_limits<float>::max(),
+                                                      std::numeric_limits<float>::infinity());
+    if (racingTime < best) {
       PlayerPrefs::SetFloat(timeKey, racingTime);
       PlayerPrefs::SetInt(PrefKeys::AchTime(n), racingTime <= 120.0f ? 1200 - static_cast<int>(racingTime * 10.0f) : 0);
       PlayerPrefs::SetString(PrefKeys::TimeRecord(n), timeRacingText);

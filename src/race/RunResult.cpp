@@ -5,7 +5,13 @@
 #include <cstdio>
 
 namespace {
-int Trunc(double value) { return static_cast<int>(value); }
+// Toward zero, held within what money and counters can be: a run's numbers come
+// from the physics, and converting a float beyond int's range is undefined.
+int Trunc(double value) {
+  constexpr double kLimit = 2'000'000'000.0;
+  if (!(value == value)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(value), -kLimit, kLimit));
+}
 }  // namespace
 
 RunResult ComputeRunResult(const RunFacts& facts) {
@@ -13,7 +19,7 @@ RunResult ComputeRunResult(const RunFacts& facts) {
   const float d = std::max(0.0f, facts.distance);
   const int mapFactor = facts.map + 1;
   result.distanceUnits = Trunc(d);
-  result.distanceFeet = result.distanceUnits * 7;
+  result.distanceFeet = Trunc(static_cast<double>(result.distanceUnits) * 7.0);
   const int h = Trunc(d * 0.03f);
   result.distanceMoney = h * mapFactor;
   result.zombieMoney = mapFactor * Trunc(static_cast<double>(facts.kills) * 2.4);
@@ -32,9 +38,10 @@ RunResult ComputeRunResult(const RunFacts& facts) {
   result.speedText = written.substr(0, 4);
   result.speedMoney = Trunc(average * 0.25f) * mapFactor;
 
-  const int base = Trunc(static_cast<float>(facts.kills) * 2.4f * static_cast<float>(mapFactor)) +
-                   mapFactor * (Trunc(facts.objects * 0.6f) + h + Trunc(average * 0.25f));
-  result.totalMon = 2 * facts.moneyFactor * base;
+  const int base = Trunc(static_cast<double>(Trunc(static_cast<float>(facts.kills) * 2.4f * static_cast<float>(mapFactor))) +
+                         static_cast<double>(mapFactor) *
+                             (static_cast<double>(Trunc(facts.objects * 0.6f)) + h + Trunc(average * 0.25f)));
+  result.totalMon = Trunc(2.0 * facts.moneyFactor * static_cast<double>(base));
   result.bonusMon = Trunc(static_cast<float>(result.totalMon) * 2.5f);
   return result;
 }

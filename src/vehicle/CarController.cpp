@@ -5,6 +5,7 @@
 #include "garage/SnapScrolling.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
@@ -95,7 +96,7 @@ void CarController::Start() {
     if (!Settings::noSound) carSound->volume = 1.0f;
   }
   gameManager = GameManager::instance.get();
-  maxSpeedAchiev = static_cast<float>(PlayerPrefs::GetInt(PrefKeys::Achiev(2)));
+  maxSpeedAchiev = static_cast<float>(StoredValues::Count(PrefKeys::Achiev(2)));
   GetUpgrade();
   startFuel = fuel;
   startBoost = boost;
@@ -105,7 +106,7 @@ void CarController::Start() {
 }
 
 void CarController::GetUpgrade() {
-  const int car = PlayerPrefs::GetInt(PrefKeys::kCar);
+  const int car = StoredValues::SelectedCar();
   if (!saveLoadManager) return;
   saveLoadManager->LoadData();
   const LoadData& upgrades = saveLoadManager->dataLoad;

@@ -8,6 +8,7 @@
 #include "menu/Localization.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
@@ -151,7 +152,7 @@ void CarController::CountTrick() {
   const int level = static_cast<int>(angleCar);  // truncated toward zero
   if (!firstRot || level < -29 || level > 29) return;
   if (NoticeUI::instance) NoticeUI::instance->ShowTrickNotice(trickText[Localization::currentLanguage]);
-  const int tricks = PlayerPrefs::GetInt(PrefKeys::kTrickCount) + 1;
+  const int tricks = StoredValues::NextCount(PrefKeys::kTrickCount);
   PlayerPrefs::SetInt(PrefKeys::Achiev(11), tricks);
   if (Achievements::instance) Achievements::instance->CheckAchiev(11, tricks);
   PlayerPrefs::SetInt(PrefKeys::kTrickCount, tricks);

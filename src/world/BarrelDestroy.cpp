@@ -3,6 +3,7 @@
 #include "achievements/Achievements.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
 #include "platform/GameEvents.h"
@@ -38,7 +39,7 @@ void BarrelDestroy::ExplodeBarrel() {
     if (Achievements::instance) Achievements::instance->CheckAchiev(13, 1);
     PlayerPrefs::Save();
   }
-  const int total = PlayerPrefs::GetInt(PrefKeys::kTotalExplode) + 1;
+  const int total = StoredValues::NextCount(PrefKeys::kTotalExplode);
   PlayerPrefs::SetInt(PrefKeys::kTotalExplode, total);
   PlayerPrefs::SetInt(PrefKeys::Achiev(21), total);
   if (Achievements::instance) Achievements::instance->CheckAchiev(21, total);

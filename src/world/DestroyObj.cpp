@@ -3,6 +3,7 @@
 #include "achievements/Achievements.h"
 #include "boxes/BoxEffect.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "platform/AudioSource.h"
 #include "platform/GameEvents.h"
 #include "platform/GameObject.h"
@@ -33,11 +34,11 @@ void DestroyObj::EmitBreak(const char* kind) {
 void DestroyObj::ExplodeTheObject(bool bar) {
   Shatter(bar, destractable);
   ++countBox;
-  if (PlayerPrefs::GetInt(PrefKeys::Achiev(3)) < countBox) {
+  if (StoredValues::Count(PrefKeys::Achiev(3)) < countBox) {
     PlayerPrefs::SetInt(PrefKeys::Achiev(3), countBox);
     if (Achievements::instance) Achievements::instance->CheckAchiev(3, countBox);
   }
-  const int total = PlayerPrefs::GetInt(PrefKeys::kTotalDestroy) + 1;
+  const int total = StoredValues::NextCount(PrefKeys::kTotalDestroy);
   PlayerPrefs::SetInt(PrefKeys::kTotalDestroy, total);
   PlayerPrefs::SetInt(PrefKeys::Achiev(22), total);
   if (Achievements::instance) Achievements::instance->CheckAchiev(22, total);

@@ -10,6 +10,7 @@
 #include "menu/Localization.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
 #include "platform/GameEvents.h"
@@ -37,7 +38,7 @@ void Report(int id, int value) {
   if (Achievements::instance) Achievements::instance->CheckAchiev(id, value);
 }
 
-int NextStored(std::string_view key) { return PlayerPrefs::GetInt(key) + 1; }
+int NextStored(std::string_view key) { return StoredValues::NextCount(key); }
 }  // namespace
 
 Ragdoll::Ragdoll()
@@ -300,7 +301,7 @@ void Ragdoll::FixedUpdate() {
     RaiseVoice(true);
     KillSucEffect();
     ++countShoot;
-    if (PlayerPrefs::GetInt(PrefKeys::Achiev(6)) < countShoot) {
+    if (StoredValues::Count(PrefKeys::Achiev(6)) < countShoot) {
       Report(6, countShoot);
       PlayerPrefs::Save();
     }

@@ -6,6 +6,7 @@
 #include "garage/SnapScrolling.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
 #include "platform/GameEvents.h"
@@ -23,7 +24,7 @@ constexpr int kBombCar = 7;
 
 // Adds one to a lifetime counter, stores it also as the achievement's value, reports it.
 void CountAndReport(std::string_view key, int achievement) {
-  const int n = PlayerPrefs::GetInt(key) + 1;
+  const int n = StoredValues::NextCount(key);
   PlayerPrefs::SetInt(key, n);
   PlayerPrefs::SetInt(PrefKeys::Achiev(achievement), n);
   if (Achievements::instance) Achievements::instance->CheckAchiev(achievement, n);

@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapBalanceTest,
                                            BalanceCase{2, 1, 0.27f}, BalanceCase{3, 3, 0.38f},
                                            BalanceCase{4, 3, 0.27f}, BalanceCase{5, 1, 0.42f},
                                            BalanceCase{5, 2, 0.38f}, BalanceCase{6, 1, 0.32f},
-                                           BalanceCase{6, 3, 0.38f}, BalanceCase{7, 1, 0.4f}),
+                                           BalanceCase{6, 3, 0.38f},
+                                           // No map 7: the stored value counts as absent, so map 1.
+                                           BalanceCase{7, 1, 0.17f}),
                          [](const auto& info) { return "Map" + std::to_string(info.param.storedMap) + "Stage" + std::to_string(info.param.storedStage); });
 
 struct CarIdCase {
