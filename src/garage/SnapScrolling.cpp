@@ -11,6 +11,7 @@
 #include "garage/CellSlot.h"
 #include "garage/Resources.h"
 #include "menu/Localization.h"
+#include "menu/Menu.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
@@ -99,6 +100,12 @@ void SnapScrolling::Start() {
     carsPos[static_cast<std::size_t>(i)] = {-car->transform().localPosition.x, -car->transform().localPosition.y};
   }
 
+  // A bought car shows no lock, from the start (the lock checks wait for a move).
+  if (PlayerPrefs::HasKey(PrefKeys::Car(10)) && instCars.size() > kBoughtCar && instCars[kBoughtCar]) {
+    if (CarComponent* model = instCars[kBoughtCar]->GetComponent<CarComponent>(); model && model->lockCar) {
+      model->lockCar->SetEnabled(false);
+    }
+  }
   StartSequence(StopCar());
   selectedCarID = PlayerPrefs::GetInt(PrefKeys::kCar);
   GetCarChar(selectedCarID);
@@ -154,6 +161,7 @@ void SnapScrolling::FixedUpdate() {
   // Every car closer than all before it is examined in turn, the nearest last, so a
   // locked car leaves the last usable one below it stored.
   float best = std::numeric_limits<float>::max();
+  int usable = -1;  // the last examined car that may be taken
   for (int i = 0; i < carCount && i < static_cast<int>(carsPos.size()); ++i) {
     const float d = std::fabs(ContentX() - carsPos[static_cast<std::size_t>(i)].x);
     if (!(d < best)) continue;
@@ -161,12 +169,14 @@ void SnapScrolling::FixedUpdate() {
     SetActive(leftBut, i != 0);
     SetActive(rightBut, selectedCarID != carCount - 1);
     CheckCar(selectedCarID);
-    // Stored only when it changes: the scan runs every physics step.
-    if (acceptCar && (!PlayerPrefs::HasKey(PrefKeys::kCar) || PlayerPrefs::GetInt(PrefKeys::kCar) != selectedCarID)) {
-      PlayerPrefs::SetInt(PrefKeys::kCar, selectedCarID);
-      PlayerPrefs::Save();
-    }
+    if (acceptCar) usable = selectedCarID;
     best = d;
+  }
+  // "Car" ends as the last usable car of the scan; written once, and only when it
+  // changes, since the scan runs every physics step.
+  if (usable >= 0 && (!PlayerPrefs::HasKey(PrefKeys::kCar) || PlayerPrefs::GetInt(PrefKeys::kCar) != usable)) {
+    PlayerPrefs::SetInt(PrefKeys::kCar, usable);
+    PlayerPrefs::Save();
   }
 
   if (isScrolling) {
@@ -291,6 +301,7 @@ void SnapScrolling::UnLockCar() {
   };
   if (Resources::money < curCost) {
     play(1);
+    if (Menu* menu = Menu::instance.get()) menu->OpenNoMoney(true);
     return;
   }
   Resources* wallet = Resources::instance.get();

@@ -10,6 +10,7 @@
 #include "garage/CellSlot.h"
 #include "garage/Resources.h"
 #include "garage/SnapScrolling.h"
+#include "menu/Menu.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SaveLoadManager.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr int kMaxLevels[Upgrade::kComponents] = {7, 3, 3, 6, 8, 3, 2, 7};
 constexpr const char* kMaxText = "Max";
-// Every stage whose best time earns time points: "AchTime0".."AchTime15".
-constexpr int kTimePointStages = 16;
 
 const Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -291,6 +290,7 @@ void Upgrade::UpdateCost() {
 void Upgrade::UpgradeDone(int i) {
   if (i < 0 || i >= kComponents) return;
   if (Text* label = CostText(i); label && label->text == kMaxText) return;
+  Menu::curUpgrade = i;
   const int c = SnapScrolling::selectedCarID;
   if (c < 0 || c >= kCars) return;
   const int level = Levels(i)[static_cast<std::size_t>(c)];
@@ -322,6 +322,13 @@ void Upgrade::UpgradeDone(int i) {
     case 5: Add(upRecovery, c, recStep); UpdateUpRecovery(At(upRecovery, c), true); break;
     case 6: Add(upDefence, c, defStep); UpdateUpDef(At(upDefence, c), true); break;
     default: Add(upWeapon, c, gunStep); UpdateUpGun(At(upWeapon, c), true); break;
+  }
+  // The part the menu shows on the car when the window closes: the new tires, the
+  // new armour, or the weapon when it first appears.
+  if (Menu* menu = Menu::instance.get()) {
+    if (i == 2) menu->curComponentUp = 0;
+    if (i == 6) menu->curComponentUp = 2;
+    if (i == 7 && At(upWeapon, c) == gunStep) menu->curComponentUp = 1;
   }
 
   if (!Settings::noSound) {
@@ -371,24 +378,17 @@ void Upgrade::UpdateAchiev() {
   Report(0, maxed);
 
   if (PlayerPrefs::HasKey(PrefKeys::kPlayerName)) {
-    // The time points: the sum of the stages' stored time scores.
-    int timePoints = 0;
-    for (int n = 0; n < kTimePointStages; ++n) timePoints += PlayerPrefs::GetInt(PrefKeys::AchTime(n));
-    PlayerPrefs::SetInt(PrefKeys::kTotalAchievs, PlayerPrefs::GetInt(PrefKeys::kAchievements) + timePoints);
+    PlayerPrefs::SetInt(PrefKeys::kTotalAchievs,
+                        PlayerPrefs::GetInt(PrefKeys::kAchievements) + Achievements::GetTimeAchievPoints());
     Championship* rating = championship ? championship.get() : scene().FindObjectOfType<Championship>();
     if (rating) rating->SaveRating(PlayerPrefs::GetInt(PrefKeys::kTotalAchievs));
   }
 }
 
 void Upgrade::Report(int id, int value) {
-  if (!onGetAchievCallBack.empty()) {
-    // A copy: a listener may register or leave while it is told.
-    const auto listeners = onGetAchievCallBack;
-    for (const auto& listener : listeners) listener(id, value);
-    return;
-  }
-  // Until the scene's achievements register on the list, they are told directly.
-  if (Achievements::instance) Achievements::instance->CheckAchiev(id, value);
+  // A copy: a listener may register or leave while it is told.
+  const auto listeners = onGetAchievCallBack;
+  for (const auto& listener : listeners) listener(id, value);
 }
 
 void Upgrade::ClearAll() {

@@ -167,4 +167,34 @@ TEST(DriverTest, BoxesScriptRunsAnEffectToItsEnd) {
   EXPECT_NE(output.find("\"event\":\"boxEffect\""), std::string::npos);
 }
 
+// The value of the last print of a label in a script's output.
+std::string PrintedText(const std::string& output, const std::string& label) {
+  const std::string key = "\"name\":\"" + label + "\",\"value\":\"";
+  const auto at = output.rfind(key);
+  if (at == std::string::npos) return {};
+  const auto start = at + key.size();
+  return output.substr(start, output.find('"', start) - start);
+}
+
+TEST(DriverTest, GarageUpgradesBoughtWithARunsMoneyServeTheNextRaceAndSurviveARestart) {
+  const TempDir dir("sundown-driver-garage");
+  const auto store = dir.path() / "prefs.sqlite";
+  int code = -1;
+  const std::string first = RunBinary(store, code, "garage.txt");
+  ASSERT_EQ(code, 0) << first;
+  // A second start of the game on the same store (RunBinary starts from an empty one).
+  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --lang en --script " +
+                              SUNDOWN_TEST_SCRIPTS_DIR "/garage_restart.txt --store " + store.string() +
+                              " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string second;
+  char buffer[4096];
+  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) second.append(buffer, read);
+  code = WEXITSTATUS(pclose(pipe));
+  EXPECT_EQ(code, 0) << second;
+  const std::string money = PrintedText(first, "PlayerMoney");
+  EXPECT_FALSE(money.empty()) << first;
+  EXPECT_EQ(PrintedText(second, "PlayerMoney"), money);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "garage/SnapScrolling.h"
 #include "garage/Upgrade.h"
 #include "menu/Localization.h"
+#include "menu/Menu.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SaveLoadManager.h"
@@ -70,6 +71,7 @@ class GarageRig : public LoopFixture {
     wallet.playerMoney.Reset(&Label(s, "MenuMoney"));
     managers.AddComponent<Achievements>();
     rating = &managers.AddComponent<Championship>();
+    menu = &s.CreateObject("Menu").AddComponent<Menu>();
 
     GameObject& models = s.CreateObject("Content");
     for (int car = 0; car < 10; ++car) {
@@ -168,6 +170,7 @@ class GarageRig : public LoopFixture {
 
   SaveLoadManager* saves = nullptr;
   Upgrade* upgrade = nullptr;
+  Menu* menu = nullptr;
   Championship* rating = nullptr;
   Animation* noMoney = nullptr;
   std::vector<std::pair<std::string, GameEvents::Fields>> events;

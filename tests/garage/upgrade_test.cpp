@@ -182,6 +182,33 @@ TEST_F(UpgradeTest, ArmourAndWeaponPicturesTurnWhiteWithTheirShadows) {
   EXPECT_EQ(Cost(6), "Max");
 }
 
+// The menu learns which row was pressed, and which new part to show on the car when
+// the window closes: tires, armour, or the weapon when it first appears.
+TEST_F(UpgradeTest, PurchasesTellTheMenuWhichPartToShow) {
+  GiveMoney(10000);
+  Open();
+  struct Step {
+    int row;
+    int curComponentUp;
+  };
+  const Step steps[] = {{0, 3}, {2, 0}, {6, 2}, {7, 1}};
+  for (const Step& step : steps) {
+    menu->curComponentUp = 3;
+    upgrade->UpgradeDone(step.row);
+    EXPECT_EQ(Menu::curUpgrade, step.row);
+    EXPECT_EQ(menu->curComponentUp, step.curComponentUp) << "row " << step.row;
+  }
+  // The second weapon level is no new part.
+  menu->curComponentUp = 3;
+  upgrade->UpgradeDone(7);
+  EXPECT_EQ(menu->curComponentUp, 3);
+  // A press without the money still names the row.
+  Resources::money = 0;
+  upgrade->UpgradeDone(4);
+  EXPECT_EQ(Menu::curUpgrade, 4);
+  EXPECT_EQ(menu->curComponentUp, 3);
+}
+
 TEST_F(UpgradeTest, ClearAllDarkensAndUpdateAllShowsTheNewlySelectedCar) {
   GiveMoney(10000);
   Open();

@@ -87,7 +87,8 @@ def weapons(car_id, name, w, h):
     children = [weapon]
     if car_id == ROCKET_CAR:
         children.append({
-            "name": f"{name}RocketGun", "layer": WEAPON_LAYER, "position": [0.0, h / 2 + 0.25],
+            # Shown (with the rocket button) only once the weapon is fully upgraded.
+            "name": f"{name}RocketGun", "layer": WEAPON_LAYER, "position": [0.0, h / 2 + 0.25], "active": False,
             "components": [{"type": "RocketGun", "rocket": "Rocket", "startPoint": f"{name}RocketStart",
                             "recRocket": "RocketReload"},
                            {"type": "SpriteRenderer", "sprite": "weapon.rocketLauncher", "size": [1.0, 0.5],
