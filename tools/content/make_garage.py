@@ -245,8 +245,8 @@ def model(car_id, tuning, paint):
              "wheelsCar": [f"{name}Tires{k}" for k in range(3)],
              "defenceCar": [f"{name}Armour0", f"{name}Armour1"],
              "weaponCar": weapon_names},
-            # The menu plays the clip of the part just bought, named with the car's id.
-            {"type": "Animation", "clips": [clip + str(car_id) for clip in UPGRADE_CLIPS]},
+            # The menu plays the clip of the part just bought.
+            {"type": "Animation", "clips": UPGRADE_CLIPS},
         ],
         "children": children,
     }
@@ -672,10 +672,8 @@ def art():
         "NoMoney": {"seconds": 1.6, "scale": [0.9, 1.05], "alpha": [0, 1], "pulse": True, "cycles": 1},
     }
     # A car shows its new part with a little bounce.
-    for car_id in range(CAR_COUNT):
-        for clip in UPGRADE_CLIPS:
-            tweens[clip + str(car_id)] = {"seconds": 0.5, "scale": [1.0, 1.08], "alpha": [1, 1], "pulse": True,
-                                          "cycles": 1}
+    for clip in UPGRADE_CLIPS:
+        tweens[clip] = {"seconds": 0.5, "scale": [1.0, 1.08], "alpha": [1, 1], "pulse": True, "cycles": 1}
     return {"sprites": sprites, "tweens": tweens}
 
 
