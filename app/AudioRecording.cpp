@@ -28,7 +28,9 @@ bool AudioRecording::Start(const std::filesystem::path& file) {
   ::setenv("ALSOFT_CONF", config_.c_str(), 1);
   ::setenv("ALSOFT_DRIVERS", "wave", 1);
   ::unsetenv("SUNDOWN_AUDIO");
-  StartAudio(AudioOptions{});
+  AudioOptions options;
+  options.expectedSampleRate = 48000;
+  StartAudio(options);
   const AudioDevice* device = GameAudioDevice();
   if (!device || !device->isAudible() || AudioDevice::BackendName() != "wave") {
     std::cerr << "sundown: the wave recorder of OpenAL did not open; no recording\n";

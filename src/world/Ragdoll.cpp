@@ -12,6 +12,7 @@
 #include "persistence/PrefKeys.h"
 #include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
+#include "platform/AudioMixer.h"
 #include "platform/AudioSource.h"
 #include "platform/GameEvents.h"
 #include "platform/GameObject.h"
@@ -227,6 +228,11 @@ void Ragdoll::KillHeadEffect() {
 
 void Ragdoll::StopLimitShit() { isLimitShit = false; }
 
+void Ragdoll::PlayHitSound() {
+  // The car's bumper meets the body: a thump under the zombie's own cry.
+  if (!Settings::noSound) AudioMixer::Instance().PlayEvent("zombieHit", transform().position());
+}
+
 void Ragdoll::RaiseVoice(bool play) {
   if (!audioSource) return;
   audioSource->pitch += changeVoice;
@@ -264,6 +270,7 @@ void Ragdoll::OnTriggerEnter(Collider& other) {
   const bool car = object.CompareTag("Car");
   if (car || object.CompareTag("Monster")) {
     if (!isDead) killedBy = car ? "car" : "zombie";
+    if (car && !isDead) PlayHitSound();
     ToggleRagdoll(true);
     TearOff(0);
     if (blood) blood->Play();

@@ -100,6 +100,7 @@ class Ragdoll final : public Component {
   void StopLimitShit();
 
  private:
+  void PlayHitSound();
   // Below 0 reads as 0, exactly 1 as 0.5; the value is kept for later hits and runs.
   static void NormaliseColTime();
   void CountKill();

@@ -542,9 +542,13 @@ AudioDevice::AudioDevice() : impl_(std::make_unique<Impl>()) {}
 AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(const AudioOptions& options) {
-  if (!OpenDevice(options)) return false;
   auto clips = std::make_shared<ClipBank>();
   clips->Load(options.clipsFile.empty() ? DataDirectory() / "audio" / "clips.json" : options.clipsFile);
+  if (options.expectedSampleRate > 0 && options.renderClips) {
+    clips->SetSampleRate(options.expectedSampleRate);
+    clips->RenderAll();
+  }
+  if (!OpenDevice(options)) return false;
   // Rendered at the device's own rate: OpenAL's resampling would leave images.
   clips->SetSampleRate(impl_->sampleRate);
   if (options.renderClips) clips->RenderAll();

@@ -13,6 +13,10 @@ struct AudioOptions {
   float masterVolume = 1.0f;  // 0..1, over everything
   float soundVolume = 1.0f;   // 0..1, clips of kind "sound"
   float musicVolume = 1.0f;   // 0..1, clips of kind "music"
+  // The rate the device is expected to run at (Hz), when known beforehand (a
+  // recording): the clips are rendered before the device opens, so its first
+  // sample is the game's first. 0: render once the device says its rate.
+  int expectedSampleRate = 0;
   // The sound data; empty: audio/clips.json in the data folder.
   std::filesystem::path clipsFile;
 };
