@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,6 +8,13 @@
 #include "GameSession.h"
 #include "HeadlessDriver.h"
 #include "common/Log.h"
+#include "platform/FrameLoop.h"
+#include "platform/Scene.h"
+#include "platform/render/ArtLibrary.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/TweenClock.h"
+#include "race/GameManager.h"
+#include "render/PixelStats.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -112,6 +120,47 @@ TEST(RaceScreenScriptTest, InspectionsOfWhatIsNotThereFailWithAReason) {
     EXPECT_EQ(run.code, 1) << c.script;
     EXPECT_NE(run.errors.find(c.reason), std::string::npos) << c.script << " -> " << run.errors;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The credits come only after the last stage of the game; the run up to them is not
+// what this looks at, so the race manager is asked for them directly.
+TEST(RaceScreenScriptTest, TheCreditsCoverTheWholeRace) {
+  Log::SetEchoToStderr(false);
+  const TempDir dir("sundown-race-screen-credits");
+  GameOptions options;
+  options.storePath = dir.path() / "prefs.sqlite";
+  options.language = "en";
+  GameSession session(options);
+  std::ostringstream events;
+  std::ostringstream errors;
+  std::istringstream script("scene Map1\npress Gas\nwait 2\n");
+  HeadlessDriver driver(session, events, errors, "credits.txt");
+  ASSERT_EQ(driver.Run(script), 0) << errors.str();
+  ASSERT_TRUE(GameManager::instance);
+  GameManager::instance->ShowToBeContinue();
+  // The clips run as in the window: an achievement notice of the drive has faded.
+  TweenClock clips;
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    session.RunFrame(HeadlessDriver::kFrameSeconds);
+    clips.Advance(SceneManager::GetActiveScene(), HeadlessDriver::kFrameSeconds, ArtLibrary::Default());
+  }
+  std::string error;
+  const auto shot = RenderSceneOffscreen(SceneManager::GetActiveScene(), {}, &error, nullptr, &clips);
+  ASSERT_TRUE(shot) << error;
+  if (const char* keep = std::getenv("SUNDOWN_CREDITS_SHOT")) {
+    SaveSceneScreenshot(SceneManager::GetActiveScene(), keep, {}, &error, nullptr, &clips);
+  }
+  // Black all over but for the white credit lines in the middle: no gauge, button or
+  // banner drawn over the screen.
+  const auto dark = [&](int x0, int y0, int x1, int y1) { return PixelStats::MeanOf(*shot, x0, y0, x1, y1).Brightness() < 3.0; };
+  EXPECT_TRUE(dark(0, 0, 1280, 200));      // gauges, bars, lives, pause
+  EXPECT_TRUE(dark(0, 520, 1280, 720));    // driving buttons, rocket
+  EXPECT_FALSE(dark(440, 300, 840, 420));  // the credit text
+  EXPECT_NE(events.str().find(R"("step":"toBeContinued")"), std::string::npos);
 }
 
 }  // namespace
