@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "AudioRecording.h"
+#include "DataCheck.h"
 #include "GameSession.h"
 #include "HeadlessDriver.h"
 #include "WindowMode.h"
+#include "platform/DataPaths.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ constexpr const char* kUsage =
     "  --fullscreen   open the window full screen\n"
     "  --window WxH   open the window at that size, e.g. 1920x1080 (default: as last left)\n"
     "  --record-audio FILE  headless: record the game's sound to a WAV file (runs in real time)\n"
+    "  --check-data [DIR]  check every data file (default: the game's data folder), list each problem\n"
     "  --help         print this and exit\n"
     "  --version      print the game's version and exit\n";
 
@@ -85,6 +88,14 @@ int main(int argc, char** argv) {
       std::cout << "sundown " << SUNDOWN_VERSION << "\n";
       return 0;
     }
+  }
+  // Checks the data and exits: 0 when it is sound, 1 with a line per problem.
+  if (argc >= 2 && std::string_view(argv[1]) == "--check-data") {
+    if (argc > 3) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    return DataCheck(argc == 3 ? std::filesystem::path(argv[2]) : DataDirectory()).Run(std::cout);
   }
   CommandLine line;
   if (!Parse(argc, argv, line)) {
