@@ -97,8 +97,10 @@ inline std::vector<Biquad> KWeighting(int rate) {
   return stages;
 }
 
+// The K-weighted loudness (LUFS) of each 400 ms block of the window, blocks 100 ms apart.
 // Integrated loudness in LUFS of the window; -200 when all of it is gated out.
-inline double Integrated(const std::vector<std::vector<float>>& channels, int rate, Window w) {
+inline double Integrated(const std::vector<std::vector<float>>& channels, int rate, Window w,
+                         std::vector<double>* momentary = nullptr) {
   if (channels.empty() || rate <= 0 || w.to <= w.from) return -200.0;
   const std::size_t n = w.to - w.from;
   std::vector<double> power(n, 0.0);  // sum over channels of the K-weighted square
@@ -119,6 +121,10 @@ inline double Integrated(const std::vector<std::vector<float>>& channels, int ra
     blocks.push_back(sum / static_cast<double>(block));
   }
   auto lufs = [](double z) { return z > 0.0 ? -0.691 + 10.0 * std::log10(z) : -200.0; };
+  if (momentary) {
+    for (double z : blocks) momentary->push_back(lufs(z));
+    return 0.0;
+  }
   auto gatedMean = [&](double gate) {
     double sum = 0.0;
     int count = 0;
@@ -133,6 +139,13 @@ inline double Integrated(const std::vector<std::vector<float>>& channels, int ra
   const double absolute = gatedMean(-70.0);
   if (absolute <= 0.0) return -200.0;
   return lufs(gatedMean(lufs(absolute) - 10.0));
+}
+
+// The K-weighted loudness (LUFS) of each 400 ms block of the window, blocks 100 ms apart.
+inline std::vector<double> Momentary(const std::vector<std::vector<float>>& channels, int rate, Window w) {
+  std::vector<double> blocks;
+  Integrated(channels, rate, w, &blocks);
+  return blocks;
 }
 
 }  // namespace Loudness

@@ -1,7 +1,9 @@
 // Measures a recording of the game (sundown --headless --record-audio FILE):
 //   measure_recording FILE [FROM TO]...
-// prints the whole file's integrated loudness, sample peak, DC offset per channel
-// and biggest sample-to-sample jump, then the same for each window FROM..TO (s).
+// prints the whole file's integrated loudness, sample peak, DC offset per channel,
+// biggest sample-to-sample jump and loudest and median momentary loudness (400 ms),
+// then the same for each window FROM..TO (s).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +19,12 @@ void Report(const WaveFile& wave, const char* what, Loudness::Window w) {
               Loudness::Integrated(wave.perChannel, wave.sampleRate, w), Loudness::ToDb(Loudness::Rms(wave.perChannel, w)),
               Loudness::ToDb(Loudness::Peak(wave.perChannel, w)), Loudness::MaxJump(wave.perChannel, w));
   for (const auto& channel : wave.perChannel) std::printf(" %+.5f", Loudness::Dc(channel, w));
+  // The loudest moment and the median one: how far events stand out of the bed.
+  std::vector<double> moments = Loudness::Momentary(wave.perChannel, wave.sampleRate, w);
+  if (!moments.empty()) {
+    std::sort(moments.begin(), moments.end());
+    std::printf("  momentary max %.2f median %.2f LUFS", moments.back(), moments[moments.size() / 2]);
+  }
   std::printf("\n");
 }
 
