@@ -32,7 +32,7 @@ CAR_WIDTH = 1200
 CAR_GAP = 300
 # Where the models stand (their centre), and the carousel's per-car vertical offsets,
 # which the models take back so that every car stands on the same floor.
-MODEL_Y = 70
+MODEL_Y = 62
 VERTICAL_OFFSET = [0, 40, 50, 60, 90, 50, 130, 60, 10, 60]
 # The price of the car bought with the buy button. A first-stage run with the
 # autopilot pays about 90 (see the issue note); 25000 is a long saving goal, about as
@@ -91,44 +91,14 @@ STRINGS = {
     "garage.defence": ["Armour", "Blindage", "Panzerung", "Corazza", "装甲", "Pancerz", "Blindagem", "Броня",
                        "Blindaje"],
     "garage.weapon": ["Weapon", "Arme", "Waffe", "Arma", "武器", "Broń", "Arma", "Оружие", "Arma"],
-    "garage.speed.info": ["Raises the top speed.", "Augmente la vitesse maximale.", "Mehr Höchstgeschwindigkeit.",
-                          "Aumenta la velocità massima.", "最高速度が上がる。", "Zwiększa prędkość maksymalną.",
-                          "Aumenta a velocidade máxima.", "Повышает максимальную скорость.",
-                          "Aumenta la velocidad máxima."],
-    "garage.suspension.info": ["Quicker pick-up, less fuel used.", "Accélère plus vite, consomme moins.",
-                               "Zieht schneller an, braucht weniger Sprit.", "Accelera prima, consuma meno.",
-                               "加速が速く、燃費が良くなる。", "Szybsze przyspieszenie, mniej paliwa.",
-                               "Arranca mais rápido e gasta menos.", "Быстрее разгон, меньше расход.",
-                               "Acelera antes y gasta menos."],
-    "garage.tire.info": ["More grip on the road.", "Plus d'adhérence sur la route.", "Mehr Grip auf der Straße.",
-                         "Più aderenza sulla strada.", "路面のグリップが増す。", "Lepsza przyczepność.",
-                         "Mais aderência na estrada.", "Лучше сцепление с дорогой.", "Más agarre en la carretera."],
-    "garage.boost.info": ["A bigger boost tank.", "Un turbo plus grand.", "Ein größerer Boost-Tank.",
-                          "Un turbo più capiente.", "ブーストが長持ちする。", "Większy zapas dopalacza.",
-                          "Um turbo maior.", "Больше запас ускорения.", "Un turbo más grande."],
-    "garage.tank.info": ["More fuel for longer runs.", "Plus de carburant pour aller loin.",
-                         "Mehr Sprit für längere Fahrten.", "Più carburante per andare lontano.",
-                         "燃料が増え、遠くまで走れる。", "Więcej paliwa na dłuższe trasy.",
-                         "Mais combustível para ir longe.", "Больше топлива для долгих заездов.",
-                         "Más combustible para llegar lejos."],
-    "garage.recovery.info": ["Boost refills faster; a lost life costs less daylight.",
-                             "Le turbo se recharge plus vite ; une vie perdue coûte moins de jour.",
-                             "Boost lädt schneller; ein Leben kostet weniger Tageslicht.",
-                             "Il turbo si ricarica prima; una vita persa costa meno luce.",
-                             "ブーストの回復が速く、ミスで失う日照が減る。",
-                             "Dopalacz ładuje się szybciej; utrata życia kosztuje mniej dnia.",
-                             "O turbo recarrega mais rápido; perder uma vida custa menos luz.",
-                             "Ускорение копится быстрее; жизнь стоит меньше света.",
-                             "El turbo se recarga antes; perder una vida cuesta menos luz."],
-    "garage.defence.info": ["Zombie hits hurt less.", "Les zombies font moins de dégâts.",
-                            "Zombies richten weniger Schaden an.", "Gli zombi fanno meno danni.",
-                            "ゾンビの攻撃が効きにくい。", "Zombie zadają mniej obrażeń.",
-                            "Os zumbis causam menos dano.", "Зомби наносят меньше урона.",
-                            "Los zombis hacen menos daño."],
-    "garage.weapon.info": ["Ammunition for the car's weapon.", "Des munitions pour l'arme de la voiture.",
-                           "Munition für die Waffe des Autos.", "Munizioni per l'arma dell'auto.",
-                           "車の武器の弾薬。", "Amunicja do broni auta.", "Munição para a arma do carro.",
-                           "Патроны для оружия машины.", "Munición para el arma del coche."],
+    "garage.speed.info": ["Higher top speed.", "Vitesse max plus haute.", "Höhere Spitze.", "Velocità massima più alta.", "最高速度アップ", "Wyższa prędkość maks.", "Velocidade máxima maior.", "Выше макс. скорость.", "Más velocidad máxima."],
+    "garage.suspension.info": ["Quicker pick-up, less fuel.", "Meilleure reprise, moins d'essence.", "Schneller los, weniger Sprit.", "Più ripresa, meno consumo.", "加速アップ・燃費アップ", "Szybszy start, mniej paliwa.", "Mais arranque, menos gasto.", "Быстрее разгон, меньше расход.", "Mejor arranque, menos gasto."],
+    "garage.tire.info": ["More grip on the road.", "Plus d'adhérence.", "Mehr Grip auf der Straße.", "Più aderenza.", "グリップアップ", "Lepsza przyczepność.", "Mais aderência.", "Лучше сцепление.", "Más agarre."],
+    "garage.boost.info": ["A bigger boost tank.", "Un turbo plus grand.", "Größerer Boost-Tank.", "Turbo più capiente.", "ブースト量アップ", "Większy zapas dopalacza.", "Turbo maior.", "Больше ускорения.", "Turbo más grande."],
+    "garage.tank.info": ["More fuel, longer runs.", "Plus d'essence, plus loin.", "Mehr Sprit, weitere Fahrten.", "Più carburante, più strada.", "燃料タンク拡大", "Więcej paliwa, dłuższa jazda.", "Mais combustível, mais longe.", "Больше топлива, дальше.", "Más combustible, más lejos."],
+    "garage.recovery.info": ["Faster boost refill, cheap lives.", "Recharge rapide, vies moins chères.", "Schneller Boost, billigere Leben.", "Turbo più rapido, vite meno care.", "ブースト回復・ミスの損失減", "Szybszy dopalacz, tańsze życia.", "Turbo mais rápido, vidas baratas.", "Быстрее ускорение, жизни дешевле.", "Turbo más rápido, vidas baratas."],
+    "garage.defence.info": ["Zombie hits hurt less.", "Les zombies font moins mal.", "Zombies schaden weniger.", "Gli zombi fanno meno male.", "ゾンビのダメージ減", "Zombie ranią słabiej.", "Zumbis machucam menos.", "Зомби бьют слабее.", "Los zombis dañan menos."],
+    "garage.weapon.info": ["Ammunition for your weapon.", "Munitions pour ton arme.", "Munition für deine Waffe.", "Munizioni per la tua arma.", "武器の弾薬アップ", "Amunicja do twojej broni.", "Munição para sua arma.", "Патроны для оружия.", "Munición para tu arma."],
 }
 # The lock reasons, built around the number: "Finish map" + " 1, " + "to unlock".
 CAR_LEVEL_TEXT1 = ["Finish map", "Termine la carte", "Beende Karte", "Completa la mappa", "マップ",
@@ -221,7 +191,8 @@ def model(car_id, tuning, paint):
         tires.append(obj(f"{name}Tires{k}", active=(k == 0), children=[
             image(f"{name}Tires{k}Wheel{i}", sprite, (x * s, axle_y),
                   scale=(2 * r * s / 40, 2 * r * s / 40)) for i, x in enumerate(tuning["wheels"])]))
-    lock_size = (max(w * s * 1.25, 420), (h + 2 * r) * s * 1.6)
+    # Over the whole model, but inside the showroom.
+    lock_size = (min(max(w * s * 1.2, 420), 660), min((h + 2 * r) * s * 1.4, 330))
     children = [
         image(f"{name}Shadow", "garage.shadow", (0, axle_y - r * s * 0.95), scale=((w + 0.6) * s / 100, 0.3)),
         *weapons,
@@ -236,7 +207,6 @@ def model(car_id, tuning, paint):
     ]
     return {
         "name": name,
-        "position": [0, MODEL_Y - VERTICAL_OFFSET[car_id]],
         "components": [
             {"type": "CarComponent", "carID": car_id, "lockCar": f"{name}Lock",
              "defence": ["garage.part.armour0", "garage.part.armour1"],
@@ -248,7 +218,9 @@ def model(car_id, tuning, paint):
             # The menu plays the clip of the part just bought.
             {"type": "Animation", "clips": UPGRADE_CLIPS},
         ],
-        "children": children,
+        # The carousel raises each car by its vertical offset; the stand takes it back,
+        # so that every car stands on the same floor.
+        "children": [obj(f"{name}Stand", (0, MODEL_Y - VERTICAL_OFFSET[car_id]), children=children)],
     }
 
 
@@ -281,16 +253,16 @@ def carousel():
         # The arrows: the right one brings the next car in from the right (SwipeLeft).
         button("SwipeRight", (-395, MODEL_Y), "garage.arrowLeft", "UpgradeContent", "SwipeRight", active=False),
         button("SwipeLeft", (395, MODEL_Y), "garage.arrowRight", "UpgradeContent", "SwipeLeft"),
-        label("CarLockText", (0, -100), "", 24, GOLD),
-        obj("AcceptPanel", (0, -100), children=[
+        label("CarLockText", (0, -108), "", 24, GOLD),
+        obj("AcceptPanel", (0, -108), children=[
             image("AcceptCheck", "garage.check", (-120, 0)),
             label("AcceptText", (18, 0), "Ready to race", 26, [0.6, 1.0, 0.6, 1], "garage.ready"),
         ]),
-        obj("SecondCarPanel", (0, -100), active=False, children=[
+        obj("SecondCarPanel", (0, -108), active=False, children=[
             image("SecondCarIcon", "garage.video", (-250, 0)),
             label("SecondCarText", (20, 0), "Watch a video to unlock this car", 24, SOFT, "garage.watchAd"),
         ]),
-        obj("UnLockCar", (0, -100), [
+        obj("UnLockCar", (0, -108), [
             {"type": "Image", "sprite": "garage.buyCar"},
             {"type": "Button", "onClick": [{"target": "UpgradeContent", "method": "UnLockCar"}]},
             {"type": "Text", "text": f"$ {CAR9_PRICE}", "fontSize": 28},
@@ -326,7 +298,7 @@ def row(i):
         image(f"Row{i}Accent", "garage.accent", (-206, 0)),
         image(f"Row{i}Glow", "garage.glow", (-170, 0)),
         # 4: the description, shown instead of the normal view.
-        label(f"Row{i}Description", (-40, 0), "", 19, SOFT, f"garage.{comp}.info", active=False),
+        label(f"Row{i}Description", (-70, 0), "", 15, SOFT, f"garage.{comp}.info", active=False),
         # 5: pops when a level is bought.
         image(f"Row{i}Bought", "garage.levelUp", (86, 30),
               extra=[{"type": "Animation", "clips": ["Bought"]}]),
