@@ -39,13 +39,6 @@ constexpr int kMoneyPerCarIndex = 64;
 constexpr int kUpgradeRows = 8;
 constexpr int kPromptStars = 5;
 
-void CallOn(GameObject& object, const std::string& method, const std::string& who) {
-  for (const auto& component : object.components()) {
-    if (component->CallByName(method)) return;
-  }
-  Log::Warning(who + ": " + object.name + " has no method " + method);
-}
-
 }  // namespace
 
 Menu::Menu() : time_("Time: ", "Temps: ", "Zeit: ", "Volta: ", "時間: ", "Czas: ", "Tempo: ", "Время: ", "Hora: ") {
@@ -216,7 +209,14 @@ void Menu::OpenNoMoney(bool open) {
 
 void Menu::OpenAchievements(bool open) {
   MenuClips::Play(*this, achievementsWin, open ? "ShowWin" : "HideWin");
-  if (open && achievements) CallOn(achievements->gameObject(), "ShowAchievements", "menu");
+  if (open && achievements) {
+    // The window always opens on the list.
+    MenuClips::SetActive(achievements->achievMain, true);
+    MenuClips::SetActive(achievements->achievParts, false);
+    MenuClips::SetActive(achievements->achievDescription, false);
+    MenuClips::SetActive(achievements->back, false);
+    achievements->ShowAchievements();
+  }
   MoveSideButs(open);
 }
 

@@ -177,4 +177,29 @@ TEST_F(MenuWindowsTest, ClearingProgressStartsTheMenuAsOnAFirstStartAndWritesNot
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kMoney), 10);
 }
 
+TEST_F(MenuWindowsTest, TheLanguageChosenInTheSettingsSwitchesTheTextsAndStaysForTheNextStart) {
+  EnterMenu([] { AcceptedPolicy(); });
+  Tap("OpenSettings");
+  Tap("SelectLanguage3");
+  EXPECT_EQ(Localization::currentLanguage, 3);
+  EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::kLanguageChoice), "it");
+  EXPECT_EQ(Label("GetSound").text, "Audio: on");
+  EXPECT_EQ(Label("LanguageTitle").text, "Lingua");
+  EXPECT_EQ(Label("RecordTime1").text, "Volta: --/--/--");
+  EXPECT_EQ(Tint("SelectLanguage3"), (Color{1.0f, 0.8f, 0.3f, 1.0f}));
+  // A new run of the program starts from index 0 and the system's English.
+  Localization::currentLanguage = 0;
+  ReenterMenu();
+  EXPECT_EQ(Localization::currentLanguage, 3);
+}
+
+TEST_F(MenuWindowsTest, AStoredLanguageTheGameDoesNotKnowFallsBackToTheSystemLanguage) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    PlayerPrefs::SetString(PrefKeys::kLanguageChoice, "xx");
+  });
+  EXPECT_EQ(Localization::currentLanguage, 0);
+  EXPECT_FALSE(log_.At(Log::Level::Warning).empty());
+}
+
 }  // namespace

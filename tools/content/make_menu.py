@@ -190,9 +190,9 @@ def map_card(map_number):
     """A map button in the stage window: its look, its name, and its lock icon (child 2)."""
     return button(f"SelectMap{map_number}", [-500 + (map_number - 1) * 200, 170], f"menu.mapCard{map_number}",
                   "Menu", f"SelectMap{map_number}", children=[
-                      image(f"MapCardShade{map_number}", "menu.cardShade", [0, -38]),
-                      label(f"MapCardName{map_number}", [0, -40], f"Map {map_number}", 22, key=f"menu.map{map_number}"),
-                      image(f"MapLockIcon{map_number}", "menu.lockIcon", [0, 8]),
+                      image(f"MapCardShade{map_number}", "menu.cardShade", [0, -20]),
+                      label(f"MapCardName{map_number}", [0, -20], f"Map {map_number}", 22, key=f"menu.map{map_number}"),
+                      image(f"MapLockIcon{map_number}", "menu.lockIcon", [0, 28]),
                   ])
 
 
@@ -204,8 +204,8 @@ def star_slots():
         count = STAGES_IN_MAP[m]
         for s in range(count):
             x = -500 + m * 200 + (s - (count - 1) / 2) * 30
-            holders.append(image(f"StarSlot{FIRST_STAGE[m] + s}", "menu.starEmpty", [x, 104]))
-            stars.append({"name": f"Star{FIRST_STAGE[m] + s}", "position": [x, 104], "active": False,
+            holders.append(image(f"StarSlot{FIRST_STAGE[m] + s}", "menu.starEmpty", [x, 118]))
+            stars.append({"name": f"Star{FIRST_STAGE[m] + s}", "position": [x, 118], "active": False,
                           "components": [{"type": "Image", "sprite": "menu.star"},
                                          {"type": "Animation", "clips": ["StarPop"]}]})
     return holders, stars
@@ -222,11 +222,11 @@ def stage_window():
             image(f"PointsIcon{m}", "menu.points", [150, -170]),
             label(f"TimePoints{m}", [200, -170], "0", 26, [1, 0.85, 0.3, 1]),
         ]} for m in range(1, MAPS + 1)]}
-    slots = {"name": "StagesLock", "position": [230, -60], "children": [
+    slots = {"name": "StagesLock", "position": [230, -75], "children": [
         button(f"SelectStage{s}", [0, 110 - (s - 1) * 100], "menu.stageSlot", "Menu", f"SelectStage{s}",
                children=[label(f"StageNumber{s}", [0, 0], f"Stage {s}", 28, key=f"menu.stage{s}")])
         for s in range(1, 4)]}
-    lighters = {"name": "StageLighters", "position": [230, -60], "children": [
+    lighters = {"name": "StageLighters", "position": [230, -75], "children": [
         image(f"StageLighter{s}", "menu.stageLight", [0, 110 - (s - 1) * 100], active=s == 1) for s in range(1, 4)]}
     return {"name": "StageWin", "active": False,
             "components": [{"type": "Animation", "clips": ["SelectStage", "HideStage"]}],
@@ -278,19 +278,19 @@ def overlay_canvas():
     ])
     settings = window("SettingsWin", "menu.window", ["ShowWin", "HideWin"], [
         label("SettingsTitle", [0, 250], "Settings", 44, [1, 0.85, 0.4, 1], "menu.settings"),
-        button("GetSound", [-170, 130], "menu.wideButton", "Settings", "GetSound", "Sound: On", size=26),
-        button("GetMusic", [170, 130], "menu.wideButton", "Settings", "GetMusic", "Music: On", size=26),
-        label("LanguageTitle", [0, 50], "Language", 26, key="menu.language"),
-        {"name": "Languages", "position": [0, -40], "children": [
+        button("GetSound", [-170, 155], "menu.wideButton", "Settings", "GetSound", "Sound: On", size=26),
+        button("GetMusic", [170, 155], "menu.wideButton", "Settings", "GetMusic", "Music: On", size=26),
+        label("LanguageTitle", [0, 78], "Language", 26, key="menu.language"),
+        {"name": "Languages", "position": [0, -10], "children": [
             button(f"SelectLanguage{i}", [-320 + (i % 5) * 160, 30 - (i // 5) * 80], "menu.languageButton",
                    "Settings", f"SelectLanguage{i}", name, size=22)
             for i, name in enumerate(LANGUAGE_NAMES)]},
-        button("OpenCredits", [-250, -150], "menu.wideButton", "Settings", "OpenCredits", "Credits",
+        button("OpenCredits", [-250, -172], "menu.wideButton", "Settings", "OpenCredits", "Credits",
                "menu.credits", size=24),
-        button("OpenAttributions", [0, -150], "menu.wideButton", "Settings", "OpenAttributions", "Attributions",
+        button("OpenAttributions", [0, -172], "menu.wideButton", "Settings", "OpenAttributions", "Attributions",
                "menu.attributions", size=24),
-        button("ShowPP", [250, -150], "menu.wideButton", "Settings", "ShowPP", "Privacy", "menu.privacy", size=24),
-        button("OpenClearWin", [0, -245], "menu.dangerButton", "Menu", "OpenClearWin", "Reset progress",
+        button("ShowPP", [250, -172], "menu.wideButton", "Settings", "ShowPP", "Privacy", "menu.privacy", size=24),
+        button("OpenClearWin", [0, -258], "menu.dangerButton", "Menu", "OpenClearWin", "Reset progress",
                "menu.resetProgress", size=20),
         button("CloseSettings", [330, 250], "menu.close", "Menu", "CloseSettings"),
         small_window("CreditsWin", "menu.credits", "Credits", "menu.creditsText",
@@ -308,7 +308,7 @@ def overlay_canvas():
                                 "menu.no", size=28)]),
         small_window("SettingsPrivacyWin", "menu.privacy", "Privacy", "menu.ppText",
                      "Read how the game treats your data.", [
-                         button("OpenPrivatePolicy", [-120, -110], "menu.wideButton", "Settings",
+                         button("ReadPrivatePolicy", [-120, -110], "menu.wideButton", "Settings",
                                 "OpenPrivatePolicy", "Read", "menu.read", size=26),
                          button("ClosePP", [140, -110], "menu.okButton", "Settings", "ClosePP", "OK", size=28)]),
     ])
@@ -320,7 +320,7 @@ def overlay_canvas():
     privacy = window("PrivacyWin", "menu.smallWindow", ["HideExitWin"], [
         label("PrivacyTitle", [0, 110], "Privacy policy", 36, [1, 0.85, 0.4, 1], "menu.ppTitle"),
         label("PrivacyText", [0, 30], "Please read and accept our privacy policy.", 24, key="menu.ppAsk"),
-        button("OpenPrivatePolicyFirst", [-130, -100], "menu.wideButton", "Settings", "OpenPrivatePolicy", "Read",
+        button("OpenPrivatePolicy", [-130, -100], "menu.wideButton", "Settings", "OpenPrivatePolicy", "Read",
                "menu.read", size=26),
         button("AcceptPP", [140, -100], "menu.wideButton", "Menu", "AcceptPP", "Accept", "menu.accept", size=26),
     ])

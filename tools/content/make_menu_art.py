@@ -205,7 +205,7 @@ def side(icon):
     return {"uiSize": [104, 104], "button": "round", "shapes": icon}
 
 
-def panel(size, top=(0.12, 0.11, 0.2, 0.96), bottom=(0.06, 0.05, 0.1, 0.96)):
+def panel(size, top=(0.12, 0.11, 0.2, 1), bottom=(0.06, 0.05, 0.1, 1)):
     return {"uiSize": size, "shapes": frame([poly(rounded(0.5, 0.5, 0.05), list(top), list(bottom))])}
 
 
