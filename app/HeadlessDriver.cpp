@@ -8,6 +8,7 @@
 #include "Campaign.h"
 #include "GameSession.h"
 #include "common/Log.h"
+#include "content/FieldDirectory.h"
 #include "WindowMode.h"
 #include "platform/DebugView.h"
 #include "platform/render/ArtLibrary.h"
@@ -130,6 +131,7 @@ HeadlessDriver::HeadlessDriver(GameSession& session, std::ostream& events, std::
       scriptName_(std::move(scriptName)),
       values_(DriverValues::Standard()),
       gamepad_(padHolds_, ArtLibrary::Default()) {
+  FieldDirectory::SetEnabled(true);  // scenes built from now on can answer "print field"
   // What a screenshot would draw of the particles now (dust, blood, blasts).
   values_.Add("screen.particles",
               [this](std::string&) { return std::optional<double>(static_cast<double>(particles_.particles().size())); });
@@ -349,8 +351,10 @@ GameObject* HeadlessDriver::FindControl(const std::string& name, Outcome& failur
 HeadlessDriver::Outcome HeadlessDriver::ControlCommand(const std::vector<std::string>& words) {
   if (words.size() != 2) return Failure{Usage(words[0])};
   Outcome failure;
-  GameObject* object = FindControl(words[1], failure);
-  if (!object) return failure;
+  // A finger can come up off a control that a window has hidden meanwhile.
+  GameObject* object = words[0] == "release" ? SceneManager::GetActiveScene().FindIncludingInactive(words[1])
+                                             : FindControl(words[1], failure);
+  if (!object) return failure ? failure : Failure{"no control named " + words[1]};
   Button* button = object->GetComponent<Button>();
   if (!button) return Failure{words[1] + " is not a button"};
   if (!button->interactable && words[0] != "release") return Failure{"button " + words[1] + " is disabled"};

@@ -35,6 +35,11 @@ std::vector<Entry>& Entries() {
   return entries;
 }
 
+bool& Enabled() {
+  static bool enabled = false;
+  return enabled;
+}
+
 Open*& Current() {
   static Open* open = nullptr;
   return open;
@@ -48,9 +53,19 @@ void Prune() {
 
 }  // namespace
 
+void FieldDirectory::SetEnabled(bool enabled) {
+  Enabled() = enabled;
+  if (!enabled) Entries().clear();
+}
+
 FieldDirectory::Recording::Recording(GameObject& object, std::string type, const SceneFields& fields,
                                      const void* callerFrame)
     : componentsBefore_(object.components().size()), previous_(Current()) {
+  if (!Enabled()) {
+    previous_ = nullptr;
+    active_ = false;
+    return;
+  }
   auto* open = new Open;
   open->fields = &fields;
   open->entry.objectLife = object.LifeToken();
@@ -61,6 +76,7 @@ FieldDirectory::Recording::Recording(GameObject& object, std::string type, const
 }
 
 FieldDirectory::Recording::~Recording() {
+  if (!active_) return;
   Open* open = Current();
   Current() = static_cast<Open*>(previous_);
   if (!open) return;

@@ -20,9 +20,14 @@ class SceneFields;
 // is read as it is now; a value the factory only passed through a local (a
 // collider's size, a reference's object name) is read as the scene gave it.
 //
+// Off until switched on (the headless driver does): a game in a window builds its
+// scenes without the bookkeeping.
+//
 // Main thread only, like the scene builds that fill it.
 class FieldDirectory final {
  public:
+  static void SetEnabled(bool enabled);
+
   // Open while one component's factory runs: the fields noted meanwhile are its own.
   class Recording final {
    public:
@@ -38,6 +43,7 @@ class FieldDirectory final {
    private:
     std::size_t componentsBefore_;
     void* previous_;  // a recording this one interrupts (a factory that builds objects)
+    bool active_ = true;
   };
 
   // Called by SceneFields after each read of a key into `field`.
