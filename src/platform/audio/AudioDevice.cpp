@@ -39,6 +39,10 @@ constexpr std::size_t kEventVoices = 16;
 constexpr int kHaltUpdates = 3;
 // Updates a loop or a resumed source stays at gain 0 after it starts (see Voice::fadeIn).
 constexpr int kStartUpdates = 2;
+// On a device that is heard, both also wait until OpenAL has mixed the source
+// since (its play position moved): a busy machine may run several frames between
+// two mixes. Past this many updates they go ahead anyway.
+constexpr int kMostWaitUpdates = 60;
 // The screen's shape the panning assumes (the window keeps the game's 16:9).
 constexpr float kAspect = 16.0f / 9.0f;
 
@@ -122,8 +126,21 @@ using State = AudioDevice::Mirror::State;
 struct Halt {
   ALuint source = 0;
   enum class Action { Stop, Pause, Delete } action = Action::Stop;
-  int updatesLeft = kHaltUpdates;
+  int updates = 0;
+  ALint fromOffset = 0;  // the play position when the gain went to 0
 };
+
+ALint OffsetOf(ALuint source) {
+  ALint offset = 0;
+  if (source != 0) alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+  return offset;
+}
+
+// Whether a wait of `updates` updates, begun at play position `from`, is over.
+bool WaitOver(int updates, int least, ALuint source, ALint from, bool audible) {
+  if (updates >= kMostWaitUpdates) return true;
+  return updates >= least && (!audible || OffsetOf(source) != from);
+}
 
 // One OpenAL source and what it plays.
 struct Voice {
@@ -135,7 +152,8 @@ struct Voice {
   float gain = 0.0f;   // last sent to OpenAL
   // Updates a start stays at gain 0: OpenAL takes the gain of a voice's first mix
   // as it is, without a ramp, so the voice must have been mixed once at 0 first.
-  int fadeIn = 0;
+  int fadeIn = -1;  // updates waited so far since a silent start; -1: not fading in
+  ALint fadeInFrom = 0;
   bool heldByWorld = false;  // paused while the world's sound is held
 };
 
@@ -287,12 +305,12 @@ struct AudioDevice::Impl {
       return;
     }
     alSourcef(source, AL_GAIN, 0.0f);
-    halts.push_back({source, action, kHaltUpdates});
+    halts.push_back({source, action, 0, OffsetOf(source)});
   }
 
   void RunHalts() {
     for (auto it = halts.begin(); it != halts.end();) {
-      if (--it->updatesLeft > 0) {
+      if (!WaitOver(++it->updates, kHaltUpdates, it->source, it->fromOffset, audible)) {
         ++it;
         continue;
       }
@@ -312,19 +330,20 @@ struct AudioDevice::Impl {
     }
   }
 
-  // Starts (or resumes) a voice at gain 0; SetGain ramps it up on the next update.
+  // Starts (or resumes) a voice at gain 0; SetGain ramps it up once it has been mixed.
   static void StartSilent(Voice& voice) {
     alSourcef(voice.source, AL_GAIN, 0.0f);
+    voice.fadeInFrom = OffsetOf(voice.source);
     alSourcePlay(voice.source);
     voice.gain = 0.0f;
-    voice.fadeIn = kStartUpdates;
+    voice.fadeIn = 0;
   }
 
-  static void SetGain(Voice& voice, float gain, bool halting) {
+  void SetGain(Voice& voice, float gain, bool halting) const {
     if (halting) return;
-    if (voice.fadeIn > 0) {
-      --voice.fadeIn;
-      return;
+    if (voice.fadeIn >= 0) {
+      if (!WaitOver(++voice.fadeIn, kStartUpdates + 1, voice.source, voice.fadeInFrom, audible)) return;
+      voice.fadeIn = -1;
     }
     voice.gain = gain;
     alSourcef(voice.source, AL_GAIN, gain);
@@ -396,7 +415,7 @@ struct AudioDevice::Impl {
     alSourceStop(oneShot.source);
     Bind(oneShot, source.lastOneShot());
     oneShot.heldByWorld = false;
-    oneShot.fadeIn = 0;
+    oneShot.fadeIn = -1;
     oneShot.pan = PanOf(source);
     SetPosition(oneShot.source, oneShot.pan);
     oneShot.gain = GainOf(oneShot, source.volume);
