@@ -25,20 +25,30 @@ struct ScriptRun {
   std::string errors;
 };
 
-ScriptRun RunScript(const std::string& script, const std::string& name) {
-  Log::SetEchoToStderr(false);
-  const TempDir dir("sundown-race-screen-" + name);
-  GameOptions options;
-  options.storePath = dir.path() / "prefs.sqlite";
-  options.language = "en";
-  GameSession session(options);
-  std::ostringstream events;
-  std::ostringstream errors;
-  std::istringstream in(script);
-  HeadlessDriver driver(session, events, errors, name + ".txt");
-  const int code = driver.Run(in);
-  return {code, events.str(), errors.str()};
-}
+// A game of its own for one test, in its own store; the session outlives the script
+// so a test can go on from where the script left the game.
+struct Game {
+  explicit Game(const std::string& name) : dir("sundown-race-screen-" + name), session(Options(dir)) {}
+  static GameOptions Options(const TempDir& dir) {
+    Log::SetEchoToStderr(false);
+    GameOptions options;
+    options.storePath = dir.path() / "prefs.sqlite";
+    options.language = "en";
+    return options;
+  }
+  ScriptRun Run(const std::string& script, const std::string& name) {
+    std::ostringstream events;
+    std::ostringstream errors;
+    std::istringstream in(script);
+    HeadlessDriver driver(session, events, errors, name + ".txt");
+    const int code = driver.Run(in);
+    return {code, events.str(), errors.str()};
+  }
+  TempDir dir;
+  GameSession session;
+};
+
+ScriptRun RunScript(const std::string& script, const std::string& name) { return Game(name).Run(script, name); }
 
 std::string ReadScript(const char* file) {
   std::ifstream in(std::string(SUNDOWN_TEST_SCRIPTS_DIR) + "/" + file);
@@ -129,17 +139,10 @@ namespace {
 // The credits come only after the last stage of the game; the run up to them is not
 // what this looks at, so the race manager is asked for them directly.
 TEST(RaceScreenScriptTest, TheCreditsCoverTheWholeRace) {
-  Log::SetEchoToStderr(false);
-  const TempDir dir("sundown-race-screen-credits");
-  GameOptions options;
-  options.storePath = dir.path() / "prefs.sqlite";
-  options.language = "en";
-  GameSession session(options);
-  std::ostringstream events;
-  std::ostringstream errors;
-  std::istringstream script("scene Map1\npress Gas\nwait 2\n");
-  HeadlessDriver driver(session, events, errors, "credits.txt");
-  ASSERT_EQ(driver.Run(script), 0) << errors.str();
+  Game game("credits");
+  GameSession& session = game.session;
+  const ScriptRun drive = game.Run("scene Map1\npress Gas\nwait 2\n", "credits");
+  ASSERT_EQ(drive.code, 0) << drive.errors;
   ASSERT_TRUE(GameManager::instance);
   GameManager::instance->ShowToBeContinue();
   // The clips run as in the window: an achievement notice of the drive has faded.
@@ -160,7 +163,7 @@ TEST(RaceScreenScriptTest, TheCreditsCoverTheWholeRace) {
   EXPECT_TRUE(dark(0, 0, 1280, 200));      // gauges, bars, lives, pause
   EXPECT_TRUE(dark(0, 520, 1280, 720));    // driving buttons, rocket
   EXPECT_FALSE(dark(440, 300, 840, 420));  // the credit text
-  EXPECT_NE(events.str().find(R"("step":"toBeContinued")"), std::string::npos);
+  EXPECT_TRUE(SceneManager::GetActiveScene().FindIncludingInactive("ToBeCont")->activeInHierarchy());
 }
 
 }  // namespace
