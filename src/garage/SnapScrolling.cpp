@@ -115,6 +115,10 @@ void SnapScrolling::Start() {
   }
 }
 
+void SnapScrolling::OnDestroy() {
+  if (PlayerPrefs::HasKey(PrefKeys::kCar)) selectedCarID = PlayerPrefs::GetInt(PrefKeys::kCar);
+}
+
 Sequence SnapScrolling::StopCar() {
   co_await WaitSeconds(1.0f);
   isCarSet = true;

@@ -84,6 +84,9 @@ class SnapScrolling final : public Component {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  // Leaving the garage (a race starts): a carousel left on a locked car hands the race
+  // the stored car, the last usable one, rather than the locked one.
+  void OnDestroy() override;
 
   // Lit cells of the three bars per car.
   static constexpr int kBars[10][3] = {{3, 2, 4}, {3, 3, 3}, {4, 4, 5}, {8, 3, 5}, {7, 6, 7},

@@ -176,6 +176,18 @@ TEST_F(CarouselTest, ScrollingFromCarThreeToALockedCarOneKeepsCarZero) {
   EXPECT_FALSE(carousel->secondCarPanel->activeSelf());
 }
 
+// The race drives the selected car: one left on a locked car must not be raced.
+TEST_F(CarouselTest, LeavingTheGarageOnALockedCarHandsTheRaceTheStoredCar) {
+  Finished({0, 1, 2, 3});
+  StartCarousel();
+  RunSeconds(1.5f);
+  DragTo(CarX(3));
+  ASSERT_EQ(SnapScrolling::selectedCarID, 3);
+  ASSERT_EQ(PlayerPrefs::GetInt(PrefKeys::kCar), 2);
+  Load("Map1", nullptr);
+  EXPECT_EQ(SnapScrolling::selectedCarID, 2);
+}
+
 TEST_F(CarouselTest, ALockedCarLeavesTheHighestUsableCarBelowItAndItsTier) {
   PlayerPrefs::SetInt(PrefKeys::kSecondCar, 1);
   Finished({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
