@@ -196,16 +196,23 @@ def map_card(map_number):
                   ])
 
 
+STAR_WIDTH = 28  # menu.starEmpty's width in the art
+STAR_GAP = 2
+
+
 def star_slots():
-    """Sixteen stars, child L for stage L, laid out on the map cards they belong to."""
+    """Sixteen stars, child L for stage L, laid out on the map cards they belong to, over a
+    row of empty star slots that a StageScroll on each card lays out."""
     stars = []
     holders = []
+    step = STAR_WIDTH + STAR_GAP
     for m in range(MAPS):
         count = STAGES_IN_MAP[m]
+        first_x = -500 + m * 200 - (count - 1) / 2 * step
+        holders.append({"name": f"StarSlots{m + 1}", "position": [first_x, 118], "components": [
+            {"type": "StageScroll", "stageCount": count, "stageOffset": STAR_GAP, "stageTemplate": "MenuStarSlot"}]})
         for s in range(count):
-            x = -500 + m * 200 + (s - (count - 1) / 2) * 30
-            holders.append(image(f"StarSlot{FIRST_STAGE[m] + s}", "menu.starEmpty", [x, 118]))
-            stars.append({"name": f"Star{FIRST_STAGE[m] + s}", "position": [x, 118], "active": False,
+            stars.append({"name": f"Star{FIRST_STAGE[m] + s}", "position": [first_x + s * step, 118], "active": False,
                           "components": [{"type": "Image", "sprite": "menu.star"},
                                          {"type": "Animation", "clips": ["StarPop"]}]})
     return holders, stars
@@ -394,6 +401,9 @@ def main():
     menu = {"include": includes,
             "objects": [managers(), menu_component(), settings_component(), main_canvas(), back_key()]}
     menu_path.write_text(json.dumps(menu, indent=1, ensure_ascii=False) + "\n")
+    template_path = ROOT / "data" / "templates" / "MenuStarSlot.json"
+    template_path.write_text(json.dumps({"name": "MenuStarSlot", "components": [
+        {"type": "Image", "sprite": "menu.starEmpty"}]}, indent=1) + "\n")
     overlay_path = SCENES / "MenuOverlay.json"
     overlay_path.write_text(json.dumps({"objects": [overlay_canvas()]}, indent=1, ensure_ascii=False) + "\n")
 
