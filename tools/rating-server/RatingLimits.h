@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+// What the server accepts. The highest rating is the most the game can award:
+// every achievement part's points, plus the time points of the sixteen stages,
+// each at most 1200 (1200 - tenths of a second of a best time under two minutes,
+// so a stage finished in no time at all would give 1200).
+struct RatingLimits {
+  static constexpr std::int64_t kAchievementPoints = 0;  // sum over data/achievements, see RatingLimitsTest
+  static constexpr std::int64_t kTimedStages = 16;
+  static constexpr std::int64_t kMaxTimePointsPerStage = 1200;
+  static constexpr std::int64_t kDefaultMaxRating = kAchievementPoints + kTimedStages * kMaxTimePointsPerStage;
+
+  std::int64_t maxRating = kDefaultMaxRating;
+  int maxCountry = 255;     // country indices 0..maxCountry
+  int tableRows = 1000;     // players in a load reply, best first
+};

@@ -1,0 +1,104 @@
+#include "RatingService.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <optional>
+
+#include "FormBody.h"
+#include "PlayerKey.h"
+#include "RatingReplies.h"
+#include "rating/PlayerName.h"
+
+namespace {
+
+ServiceReply BadRequest(std::string why) { return {400, std::move(why) + "\n"}; }
+
+// A whole decimal number, nothing before or after it.
+std::optional<std::int64_t> ParseDecimal(const std::string& text) {
+  std::int64_t value = 0;
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A name exactly as the rules allow it: already trimmed, so "Bob" and " Bob" are
+// never two players.
+bool IsValidName(const std::string& name) {
+  std::string trimmed;
+  return PlayerName::Check(name, trimmed) == PlayerName::Problem::None && trimmed == name;
+}
+
+}  // namespace
+
+void RatingService::Invalidate() {
+  std::lock_guard lock(cacheMutex_);
+  cacheValid_ = false;
+}
+
+ServiceReply RatingService::Create(std::string_view body) {
+  const auto form = FormBody::Parse(body);
+  if (!form) return BadRequest("not a form");
+  const auto name = form->Single("Name");
+  const auto countryText = form->Single("Country");
+  if (!name || !countryText) return BadRequest("Name and Country are required once each");
+  if (!IsValidName(*name)) return BadRequest("the name must be 1 to 16 printable characters without spaces at the ends");
+  const auto country = ParseDecimal(*countryText);
+  if (!country || *country < 0 || *country > limits_.maxCountry) return BadRequest("no such country");
+
+  const std::string key = PlayerKey::Generate();
+  if (!store_.Create(*name, static_cast<int>(*country), PlayerKey::Hash(key))) {
+    return {200, RatingReplies::kNameTaken};
+  }
+  Invalidate();
+  return {200, std::string(RatingReplies::kCreated) + " " + RatingReplies::kKeyMarker + key};
+}
+
+ServiceReply RatingService::Save(std::string_view body) {
+  const auto form = FormBody::Parse(body);
+  if (!form) return BadRequest("not a form");
+  const auto name = form->Single("Name");
+  const auto ratingText = form->Single("Rating");
+  if (!name || !ratingText) return BadRequest("Name and Rating are required once each");
+  if (!IsValidName(*name)) return BadRequest("no such name");
+  const auto rating = ParseDecimal(*ratingText);
+  if (!rating || *rating < 0 || *rating > limits_.maxRating) {
+    return {422, "the rating is not one the game can award\n"};
+  }
+  const auto player = store_.Find(*name);
+  if (!player) return {404, "no player of that name\n"};
+  if (!player->keyHash.empty()) {
+    const auto key = form->Single("Key");
+    if (!key || !PlayerKey::SameHash(PlayerKey::Hash(*key), player->keyHash)) {
+      return {403, "the key does not match this name\n"};
+    }
+  }
+  if (*rating > player->rating) {
+    store_.RaiseRating(*name, *rating);
+    Invalidate();
+  }
+  return {200, RatingReplies::kSaved};
+}
+
+ServiceReply RatingService::Load(std::string_view body) {
+  const auto form = FormBody::Parse(body);
+  if (!form) return BadRequest("not a form");
+  // The name is optional (a player without a profile loads the table too) and
+  // only checked for size: the table is the same for everyone.
+  const auto name = form->Single("Name");
+  if (name && name->size() > 4 * PlayerName::kMaxCharacters) return BadRequest("the name is too long");
+
+  std::lock_guard lock(cacheMutex_);
+  if (!cacheValid_) {
+    nlohmann::json table = nlohmann::json::array();
+    for (const auto& player : store_.Top(limits_.tableRows)) {
+      table.push_back(player.name);
+      table.push_back(std::to_string(player.country));
+      table.push_back(std::to_string(player.rating));
+    }
+    cachedTable_ = table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    cacheValid_ = true;
+  }
+  return {200, cachedTable_, "application/json; charset=utf-8"};
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "RatingLimits.h"
+#include "RatingStore.h"
+
+// A reply of one endpoint: an HTTP status and a text body.
+struct ServiceReply {
+  int status = 200;
+  std::string text;
+  std::string contentType = "text/plain; charset=utf-8";
+};
+
+// The three endpoints of the rating server, apart from HTTP: each takes the raw
+// form body and answers. Every input is checked here; the store sees only valid
+// names, countries and ratings.
+//
+//   create (Name, Country)      -> 200 kCreated + " key:" + key, or 200 kNameTaken
+//   save (Name, Rating[, Key])  -> 200 kSaved; 403 for a name whose key does not
+//                                  match, 404 for an unknown name, 422 for a rating
+//                                  the game cannot award
+//   load (Name)                 -> 200 JSON array of strings, triples of name,
+//                                  country and rating, best first
+// A malformed request gets 400 with a one-line reason.
+class RatingService final {
+ public:
+  RatingService(RatingStore& store, RatingLimits limits) : store_(store), limits_(limits) {}
+
+  ServiceReply Create(std::string_view body);
+  ServiceReply Save(std::string_view body);
+  ServiceReply Load(std::string_view body);
+
+  const RatingLimits& limits() const { return limits_; }
+
+ private:
+  void Invalidate();
+
+  RatingStore& store_;
+  RatingLimits limits_;
+  // The load reply, kept until a create or a higher rating changes the table.
+  std::mutex cacheMutex_;
+  std::string cachedTable_;
+  bool cacheValid_ = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One player as the table stores it.
+struct StoredPlayer {
+  std::string name;
+  int country = 0;
+  std::int64_t rating = 0;
+  // SHA-256 of the player's key in lower-case hex; empty for a player made
+  // without one (a save for such a name needs no key).
+  std::string keyHash;
+};
+
+// Where the rating server keeps its players. The service talks to storage only
+// through this interface, so another database can stand in for SQLite.
+//
+// Implementations are called from several server threads at once and must be
+// safe for that. Players with equal ratings are listed in the order they were
+// created, so the table is stable from one load to the next.
+class RatingStore {
+ public:
+  virtual ~RatingStore() = default;
+
+  // Adds a player with rating 0. False when the name is taken (nothing changes).
+  virtual bool Create(const std::string& name, int country, const std::string& keyHash) = 0;
+  virtual std::optional<StoredPlayer> Find(const std::string& name) = 0;
+  // Stores the rating when it is above the stored one; a lower one changes nothing.
+  // False when there is no such player.
+  virtual bool RaiseRating(const std::string& name, std::int64_t rating) = 0;
+  // The best `limit` players, highest rating first, ties in creation order.
+  virtual std::vector<StoredPlayer> Top(int limit) = 0;
+  virtual std::int64_t PlayerCount() = 0;
+};

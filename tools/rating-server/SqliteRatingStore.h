@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "RatingStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The players in one SQLite file (WAL mode). One connection, guarded by a mutex:
+// the server's threads take turns, which SQLite would make them do anyway for
+// writes. Every statement is prepared once with bound parameters.
+class SqliteRatingStore final : public RatingStore {
+ public:
+  // Opens or creates the file; throws std::runtime_error when it cannot.
+  explicit SqliteRatingStore(const std::string& path);
+  ~SqliteRatingStore() override;
+  SqliteRatingStore(const SqliteRatingStore&) = delete;
+  SqliteRatingStore& operator=(const SqliteRatingStore&) = delete;
+
+  bool Create(const std::string& name, int country, const std::string& keyHash) override;
+  std::optional<StoredPlayer> Find(const std::string& name) override;
+  bool RaiseRating(const std::string& name, std::int64_t rating) override;
+  std::vector<StoredPlayer> Top(int limit) override;
+  std::int64_t PlayerCount() override;
+
+  // Many players in one transaction (benchmarks, imports); names already taken are skipped.
+  void CreateMany(const std::vector<StoredPlayer>& players);
+
+ private:
+  void Execute(const char* sql);
+  sqlite3_stmt* Prepare(const char* sql);
+
+  std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* find_ = nullptr;
+  sqlite3_stmt* raise_ = nullptr;
+  sqlite3_stmt* top_ = nullptr;
+  sqlite3_stmt* count_ = nullptr;
+};

@@ -1,0 +1,114 @@
+// sundown-rating-server: the championship's table on one machine.
+//
+//   sundown-rating-server --db ratings.db [--port 8443] [--host 127.0.0.1]
+//                         [--cert server.pem --key server.key] [--max-rating N]
+//                         [--rate N] [--burst N] [--rows N]
+//
+// Without --cert and --key it speaks plain HTTP and listens on loopback only.
+// With --port 0 it takes any free port. Once listening it prints one line,
+// "listening on HOST:PORT", to stdout.
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "RatingServer.h"
+#include "SqliteRatingStore.h"
+
+namespace {
+
+RatingServer* running = nullptr;
+
+void StopOnSignal(int) {
+  if (running) running->Stop();
+}
+
+void Usage() {
+  std::cerr << "usage: sundown-rating-server --db PATH [--port N] [--host ADDRESS] [--cert FILE --key FILE]\n"
+               "       [--max-rating N] [--rate PER_SECOND] [--burst N] [--rows N] [--max-body BYTES]\n"
+               "  --max-rating defaults to "
+            << RatingLimits::kDefaultMaxRating << ", the most the game can award\n";
+}
+
+bool ParseNumber(std::string_view text, long long& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stoll(std::string(text), &used);
+    return used == text.size() && out >= 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ServerOptions options;
+  std::string db;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "missing value after " << arg << "\n";
+      Usage();
+      return 2;
+    }
+    const std::string value = argv[++i];
+    long long number = 0;
+    const bool numeric = ParseNumber(value, number);
+    if (arg == "--db") {
+      db = value;
+    } else if (arg == "--host") {
+      options.host = value;
+    } else if (arg == "--cert") {
+      options.certFile = value;
+    } else if (arg == "--key") {
+      options.keyFile = value;
+    } else if (arg == "--port" && numeric && number <= 65535) {
+      options.port = static_cast<int>(number);
+    } else if (arg == "--max-rating" && numeric) {
+      options.limits.maxRating = number;
+    } else if (arg == "--rate" && numeric && number > 0) {
+      options.requestsPerSecond = static_cast<double>(number);
+    } else if (arg == "--burst" && numeric && number > 0) {
+      options.burst = static_cast<double>(number);
+    } else if (arg == "--rows" && numeric && number > 0 && number <= 100000) {
+      options.limits.tableRows = static_cast<int>(number);
+    } else if (arg == "--max-body" && numeric && number >= 256) {
+      options.maxBodyBytes = static_cast<std::size_t>(number);
+    } else {
+      std::cerr << "bad option " << arg << " " << value << "\n";
+      Usage();
+      return 2;
+    }
+  }
+  if (db.empty()) {
+    Usage();
+    return 2;
+  }
+
+  try {
+    SqliteRatingStore store(db);
+    RatingServer server(store, options);
+    std::string why;
+    if (!server.Bind(why)) {
+      std::cerr << "sundown-rating-server: " << why << "\n";
+      return 1;
+    }
+    running = &server;
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    std::cout << "listening on " << options.host << ":" << server.port() << std::endl;
+    server.Serve();
+    running = nullptr;
+  } catch (const std::exception& error) {
+    std::cerr << "sundown-rating-server: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
