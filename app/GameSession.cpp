@@ -8,6 +8,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/audio/GameAudio.h"
+#include "platform/http/HttpClient.h"
 #include "platform/SystemLanguage.h"
 #include "platform/Time.h"
 
@@ -34,9 +35,12 @@ GameSession::GameSession(const GameOptions& options) {
   LocalizationService::Get().Reset(data / "strings");
   // The store's checkpoint takes milliseconds: it belongs between scenes.
   loop.AddSceneChangeHook([] { PlayerPrefs::Checkpoint(); });
+  // Replies complete at the start of a frame, before any component runs.
+  loop.AddFrameHook([] { HttpClient::Get().Poll(); });
 }
 
 GameSession::~GameSession() {
+  HttpClient::Get().CancelAll();
   FrameLoop::Get().Reset();
   FrameLoop::Get().SetCatalog(nullptr);
   Scene::SetTemplateBuilder(nullptr);

@@ -16,6 +16,8 @@
 #include "platform/Time.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameEvents.h"
+#include "platform/http/HttpClient.h"
+#include "persistence/PrefKeys.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/SceneCatalog.h"
@@ -77,6 +79,9 @@ EventWriter::Members PrefValueJson(const PrefEntry& entry) {
   if (const float* f = std::get_if<float>(&entry.value)) return EventWriter::Tidy(*f);
   return std::get<std::string>(entry.value);
 }
+
+// Keys whose values never leave the store: the rating server's player key.
+bool IsSecretPref(std::string_view key) { return key == PrefKeys::kPlayerKey; }
 
 std::optional<PrefEntry> FindPref(const std::string& key) {
   for (auto& entry : PlayerPrefs::Current().Entries()) {
@@ -154,6 +159,9 @@ HeadlessDriver::~HeadlessDriver() {
 void HeadlessDriver::RunFrame() {
   autopilot_.Drive();
   session_.RunFrame(kFrameSeconds);
+  // Frames run faster than real time; while a request is out they run no faster
+  // than a player's, so a script's game seconds give a server real seconds to answer.
+  HttpClient::Get().WaitForActivity(static_cast<int>(kFrameSeconds * 1000.0f));
   const FrameLoop& loop = FrameLoop::Get();
   const Scene& scene = SceneManager::GetActiveScene();
   // As the window does: particles on game time (still in a pause), clips on real time.
@@ -461,7 +469,9 @@ HeadlessDriver::Outcome HeadlessDriver::DeletePrefCommand(const std::vector<std:
 HeadlessDriver::Outcome HeadlessDriver::PrintCommand(const std::vector<std::string>& words) {
   if (words.size() == 2 && words[1] == "prefs") {
     EventWriter::Members all = EventWriter::Members::object();
-    for (const auto& entry : PlayerPrefs::Current().Entries()) all[entry.key] = PrefValueJson(entry);
+    for (const auto& entry : PlayerPrefs::Current().Entries()) {
+      all[entry.key] = IsSecretPref(entry.key) ? EventWriter::Members("(hidden)") : PrefValueJson(entry);
+    }
     events_.Write("print", {{"what", "prefs"}, {"value", all}});
     return std::nullopt;
   }
@@ -477,7 +487,9 @@ HeadlessDriver::Outcome HeadlessDriver::PrintCommand(const std::vector<std::stri
   }
   if (what == "pref") {
     const auto entry = FindPref(name);
-    events_.Write("print", {{"what", "pref"}, {"name", name}, {"value", entry ? PrefValueJson(*entry) : nullptr}});
+    EventWriter::Members value = nullptr;
+    if (entry) value = IsSecretPref(name) ? EventWriter::Members("(hidden)") : PrefValueJson(*entry);
+    events_.Write("print", {{"what", "pref"}, {"name", name}, {"value", value}});
     return std::nullopt;
   }
   if (what == "value") {
@@ -523,6 +535,7 @@ HeadlessDriver::Outcome HeadlessDriver::ExpectCommand(const std::vector<std::str
     } else {
       actual = std::get<std::string>(entry->value);
       equal = actual == expected;
+      if (IsSecretPref(name)) actual = "(hidden)";
     }
     if (!equal) return Failure{"expected pref " + name + " to be " + expected + ", it is " + actual};
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "content/PhysicsComponentTypes.h"
 #include "content/RaceComponentTypes.h"
 #include "content/UiComponentTypes.h"
+#include "content/RatingComponentTypes.h"
 #include "content/WorldComponentTypes.h"
 
 #include "common/Log.h"
@@ -184,6 +185,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   });
   RegisterRaceComponents(registry);
   RegisterUiComponents(registry);
+  RegisterRatingComponents(registry);  // replaces the race types' plain Championship
   RegisterPhysicsComponents(registry);
   RegisterWorldComponents(registry);
   RegisterMenuComponents(registry);

@@ -54,6 +54,11 @@ inline constexpr std::string_view kPP = "PP";
 inline constexpr std::string_view kPlayerName = "PlayerName";
 inline constexpr std::string_view kProfile = "Profile";
 inline constexpr std::string_view kCountry = "Country";
+// string: the secret the rating server gave with the profile; sent with every
+// save of the name and never shown, printed or logged.
+inline constexpr std::string_view kPlayerKey = "PlayerKey";
+// int: the newest rating not yet accepted by the server, sent again later.
+inline constexpr std::string_view kPendingRating = "PendingRating";
 inline constexpr std::string_view kLanguage = "Language";  // presence only
 // string: the locale code ("it") the player chose in the settings; absent: the system's.
 inline constexpr std::string_view kLanguageChoice = "LanguageChoice";

@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+// The championship client and the rows of its table.
+void RegisterRatingComponents(ComponentRegistry& registry);
