@@ -2,6 +2,7 @@
 #include "DriverValuesMenu.h"
 
 #include "DriverValuesAudio.h"
+#include "DriverValuesRating.h"
 #include "DriverValuesGarage.h"
 #include "DriverValuesAchievements.h"
 #include "DriverValuesRaceScreen.h"
@@ -152,5 +153,6 @@ DriverValues DriverValues::Standard() {
   AddAchievementValues(values);
   AddAudioDriverValues(values);
   AddRaceScreenDriverValues(values);
+  AddRatingDriverValues(values);
   return values;
 }

@@ -15,6 +15,7 @@
 #include "platform/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "rating/Championship.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ void MakeMenu(GameObject& object, const SceneFields& fields, SceneBuildContext& 
   context.ResolveComponent(fields, "rewMoney", menu.rewMoney);
   context.ResolveComponent(fields, "x2mon", menu.x2mon);
   context.ResolveComponent(fields, "saveLoadManager", menu.saveLoadManager);
+  context.ResolveObject(fields, "champWin", menu.champWin);
+  context.ResolveObject(fields, "profileWin", menu.profileWin);
+  context.ResolveObject(fields, "flagCountry", menu.flagCountry);
+  context.ResolveComponent(fields, "championship", menu.championship);
   fields.Read("ac", menu.ac);
 }
 

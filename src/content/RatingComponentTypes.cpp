@@ -3,6 +3,7 @@
 #include "achievements/Achievements.h"
 #include "content/ComponentRegistry.h"
 #include "content/LocalizedTextJson.h"
+#include "menu/Menu.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -15,7 +16,7 @@ namespace {
 //  the rows, "collectionFlag": [sprite names, index = country], "curFlag": object
 //  (Image), "namePlayer", "placePlayer", "ratingPlayer", "createError": objects (Text),
 //  "createInfo", "playerRatingInfo", "errorWin": objects, "unknownError", "noConnect":
-//  text tables, "achievements": object (Achievements)}
+//  text tables, "achievements": object (Achievements), "menu": object (Menu)}
 // A race scene's Championship only posts, so it names none of them.
 void MakeChampionship(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
   Championship& championship = object.AddComponent<Championship>();
@@ -33,6 +34,7 @@ void MakeChampionship(GameObject& object, const SceneFields& fields, SceneBuildC
   ReadLocalizedText(fields, "unknownError", championship.unknownError);
   ReadLocalizedText(fields, "noConnect", championship.noConnect);
   context.ResolveComponent(fields, "achievements", championship.achievements);
+  context.ResolveComponent(fields, "menu", championship.menu);
 }
 
 // {"type": "RatingSlot", "num", "nickName", "rating": objects (Text), "flag", "star",

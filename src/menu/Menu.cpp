@@ -82,6 +82,7 @@ void Menu::RegisterControls() {
   RegisterMethod("LoadGame", [this] { LoadGame(); });
   // The device's back key (Escape on a desktop) quits at once, without the exit window.
   RegisterMethod("Back", [this] { Exit(); });
+  RegisterChampionshipControls();
 }
 
 void Menu::Awake() { instance.Publish(this); }

@@ -9,6 +9,7 @@
 #include "platform/Ref.h"
 
 class Achievements;
+class Championship;
 class SaveLoadManager;
 class Settings;
 class Text;
@@ -85,6 +86,12 @@ class Menu final : public Component {
   std::vector<std::string> ac;
   Ref<GameObject> clearWin;     // asks before ClearProgress wipes everything
   Ref<SaveLoadManager> saveLoadManager;
+  // The championship (MenuChampionship.cpp): its window, the profile window, the
+  // parent of the flag buttons' images, and the rating client.
+  Ref<GameObject> champWin;
+  Ref<GameObject> profileWin;
+  Ref<GameObject> flagCountry;
+  Ref<Championship> championship;
 
   // Which new part the next closing of the upgrade window shows: 0, 1, 2, or 3 for none.
   int curComponentUp = 3;
@@ -142,9 +149,12 @@ class Menu final : public Component {
   // Deletes every key of the store, then starts the menu again as on a first start.
   void ClearProgress();
   void OpenClearWin(bool open);
+  void OpenChamp(bool open);
+  void CreateProfile(bool open);
 
  private:
   void RegisterControls();
+  void RegisterChampionshipControls();
   // Stage `index` is unlocked and its map's scene is in this build.
   bool Playable(int index) const;
   // Plays clip `ac[clip]` on car `car` of the garage carousel.

@@ -4,9 +4,12 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "achievements/Achievements.h"
 #include "common/Log.h"
+#include "menu/Menu.h"
 #include "menu/Localization.h"
 #include "persistence/PrefKeys.h"
+#include "platform/GameEvents.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
 #include "platform/PlayerPrefs.h"
@@ -26,6 +29,8 @@ constexpr std::string_view kKeyMarker = " key:";
 // A reply is logged up to this many bytes: a table of thousands of players is
 // not a log line.
 constexpr std::size_t kLoggedReplyBytes = 300;
+// SelectFlag0 .. SelectFlag63.
+constexpr int kFlagControls = 64;
 // Game seconds before a failed rating post is tried again.
 constexpr float kRetrySeconds = 30.0f;
 
@@ -62,13 +67,6 @@ HttpRequestPtr Post(const std::string& url, const FormFields& fields) {
   return HttpClient::Get().PostForm(url, fields);
 }
 
-// The stage time points: the stored time score of each of the sixteen timed stages.
-int StoredTimePoints() {
-  int points = 0;
-  for (int n = 0; n <= 15; ++n) points += PlayerPrefs::GetInt(PrefKeys::AchTime(n));
-  return points;
-}
-
 }  // namespace
 
 std::vector<std::string> Championship::rating;
@@ -92,14 +90,14 @@ Championship::Championship()
                         "El nombre tiene un carácter no permitido"} {
   RegisterMethod("Create", [this] { Create(); });
   RegisterMethod("SendPendingRating", [this] { SendPendingRating(); });
-  RegisterMethod("OpenConnectionErrorWin(true)", [this] { OpenConnectionErrorWin(true); });
-  RegisterMethod("OpenConnectionErrorWin(false)", [this] { OpenConnectionErrorWin(false); });
-  RegisterMethod("OpenUnknownErrorWin(true)", [this] { OpenUnknownErrorWin(true); });
-  RegisterMethod("OpenUnknownErrorWin(false)", [this] { OpenUnknownErrorWin(false); });
-  // Enough for any flag list the scene may give; names the scene binds that are
-  // past its flags select nothing (SelectFlag ignores them).
-  for (int id = 0; id < 64; ++id) {
-    RegisterMethod("SelectFlag(" + std::to_string(id) + ")", [this, id] { SelectFlag(id); });
+  RegisterMethod("OpenConnectionErrorWin", [this] { OpenConnectionErrorWin(true); });
+  RegisterMethod("CloseConnectionErrorWin", [this] { OpenConnectionErrorWin(false); });
+  RegisterMethod("OpenUnknownErrorWin", [this] { OpenUnknownErrorWin(true); });
+  RegisterMethod("CloseUnknownErrorWin", [this] { OpenUnknownErrorWin(false); });
+  // Enough for any flag list the scene may give; a number past its flags selects
+  // nothing (SelectFlag ignores it).
+  for (int id = 0; id < kFlagControls; ++id) {
+    RegisterMethod("SelectFlag" + std::to_string(id), [this, id] { SelectFlag(id); });
   }
 }
 
@@ -113,11 +111,19 @@ std::string Championship::ServerBase() {
   return SUNDOWN_RATING_URL;
 }
 
-void Championship::Start() {
+void Championship::Awake() {
+  // At creation, not at scene start: other components post from their own Start.
   const std::string base = ServerBase();
   if (url_create.empty()) url_create = Endpoint(base, "create.php");
   if (url_save_rating.empty()) url_save_rating = Endpoint(base, "save_rating.php");
   if (url_load_rating.empty()) url_load_rating = Endpoint(base, "load_rating.php");
+}
+
+void Championship::Start() {
+  // A message about a bad name goes once the player types again.
+  if (createName) {
+    createName->onValueChanged.push_back([this](const std::string&) { ShowNameProblem(nullptr); });
+  }
   SendPendingRating();
 }
 
@@ -180,21 +186,16 @@ Sequence Championship::CreateUser(std::string name, int country) {
   PlayerPrefs::Save();
   if (createInfo) createInfo->SetActive(false);
   if (playerRatingInfo) playerRatingInfo->SetActive(true);
-  CloseProfileWindow();
+  if (menu) menu->CreateProfile(false);
 
   int firstRating = 0;
   if (PlayerPrefs::HasKey(PrefKeys::kAchievements)) {
-    firstRating = PlayerPrefs::GetInt(PrefKeys::kAchievements) + StoredTimePoints();
+    firstRating = PlayerPrefs::GetInt(PrefKeys::kAchievements) + Achievements::GetTimeAchievPoints();
   }
   SaveRating(firstRating);
   if (namePlayer) namePlayer->text = PlayerPrefs::GetString(PrefKeys::kPlayerName);
   PlayerPrefs::SetString(PrefKeys::kProfile, PrefKeys::kYes);
   PlayerPrefs::Save();
-}
-
-void Championship::CloseProfileWindow() {
-  // The menu's profile window closes once the menu is in the scene.
-  (void)menu;
 }
 
 void Championship::SaveLogin(const std::string& player) {
@@ -209,6 +210,8 @@ void Championship::SaveRating(int playerRating) {
     Log::Warning("no championship profile: the rating " + std::to_string(playerRating) + " is not sent");
     return;
   }
+  // Scripts and tests see every rating the game sends (never the key).
+  GameEvents::Emit("rating", {{"value", playerRating}});
   // Kept until the server has answered, so a rating posted without a connection
   // is sent again later; only the newest value is kept.
   PlayerPrefs::SetInt(PrefKeys::kPendingRating, playerRating);

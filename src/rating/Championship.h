@@ -32,7 +32,7 @@ class Championship final : public Component {
   // The last reply of the load endpoint, as received (a JSON array of strings).
   static std::vector<std::string> rating;
 
-  // The endpoints; Start fills the empty ones from the rating server setting.
+  // The endpoints; Awake fills the empty ones from the rating server setting.
   std::string url_create;
   std::string url_save_rating;
   std::string url_load_rating;
@@ -59,7 +59,8 @@ class Championship final : public Component {
   Ref<Menu> menu;
   Ref<Achievements> achievements;
 
-  // Fills the endpoints and sends a rating left unsent by an earlier failure.
+  void Awake() override;
+  // Sends a rating left unsent by an earlier failure.
   void Start() override;
 
   void SelectFlag(int id);
@@ -86,7 +87,6 @@ class Championship final : public Component {
 
  private:
   void SaveLogin(const std::string& player);
-  void CloseProfileWindow();
   void SendPendingRating();
   void ShowNameProblem(const LocalizedText* problem);
   Sequence CreateUser(std::string name, int country);

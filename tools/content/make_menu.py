@@ -117,6 +117,8 @@ def menu_component():
         "playerMoney": "MenuMoney", "rewMoney": "RewMoney", "x2mon": "X2Money",
         "ac": [clip for car in range(10) for clip in UPGRADE_CLIPS],
         "saveLoadManager": "Managers", "clearWin": "ClearWin",
+        "champWin": "ChampWin", "profileWin": "ProfileWin", "flagCountry": "FlagCountry",
+        "championship": "Championship",
     }]}
 
 

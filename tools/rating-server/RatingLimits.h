@@ -7,7 +7,7 @@
 // each at most 1200 (1200 - tenths of a second of a best time under two minutes,
 // so a stage finished in no time at all would give 1200).
 struct RatingLimits {
-  static constexpr std::int64_t kAchievementPoints = 0;  // sum over data/achievements, see RatingLimitsTest
+  static constexpr std::int64_t kAchievementPoints = 28100;  // every part of data/achievements
   static constexpr std::int64_t kTimedStages = 16;
   static constexpr std::int64_t kMaxTimePointsPerStage = 1200;
   static constexpr std::int64_t kDefaultMaxRating = kAchievementPoints + kTimedStages * kMaxTimePointsPerStage;

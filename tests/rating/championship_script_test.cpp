@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "rating/RatingHttp.h"
+#include "rating/RatingServerProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The whole road of a player, played by the real executable from an empty store
+// against the real rating server: register, see the table, race, climb.
+TEST(ChampionshipScriptTest, ANewPlayerRegistersRacesAndClimbsTheTable) {
+  const TempDir dir("sundown-championship-script");
+  RatingServerProcess server(dir.path() / "ratings.db");
+  RatingHttp other(server.port());
+  ASSERT_EQ(other.Save("Ann", "1", other.Register("Ann", 2)).status, 200);
+
+  const std::string command = std::string("cd ") + dir.path().string() + " && SUNDOWN_RATING_URL=" + server.base() +
+                              " " + SUNDOWN_BINARY + " --headless --seed 7 --lang en --script " SUNDOWN_TEST_SCRIPTS_DIR
+                              "/championship.txt --store " + (dir.path() / "prefs.sqlite").string() + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
+  const int code = WEXITSTATUS(pclose(pipe));
+  ASSERT_EQ(code, 0) << output.substr(output.size() > 6000 ? output.size() - 6000 : 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "championship-climbed.png"));
+  // The server holds the player's new rating; the key never left the store.
+  const auto table = other.Post("load_rating.php", {});
+  EXPECT_EQ(table.text.rfind(R"(["Marta","5",")", 0), 0u) << table.text;
+  EXPECT_EQ(output.find("key:"), std::string::npos);
+  // Every exchange went through: no failure was logged on the way.
+  EXPECT_EQ(output.find("Ошибка"), std::string::npos) << output;
+}
+
+}  // namespace
