@@ -18,6 +18,12 @@ namespace {
 constexpr float kMinPointGap = 2.0f * b2_linearSlop;
 constexpr float kMinPolygonArea = b2_linearSlop * b2_linearSlop;
 constexpr float kMinRadius = b2_linearSlop;
+// Box2D's float maths holds up to some hundred kilometres from the origin; beyond
+// that its collision routines fail their own assertions (damaged data, a huge
+// scale). The longest road is a few kilometres.
+constexpr float kMaxWorldExtent = 100000.0f;
+
+bool WithinWorld(Vec2 point) { return std::fabs(point.x) <= kMaxWorldExtent && std::fabs(point.y) <= kMaxWorldExtent; }
 
 Collider* ColliderOf(b2Fixture* fixture) {
   return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
@@ -102,6 +108,10 @@ void Collider::CreateFixtures() {
     Log::Warning(gameObject().name + ": collider position or rotation is not a finite number; left out");
     return;
   }
+  if (!WithinWorld(framePosition)) {
+    Log::Warning(gameObject().name + ": collider lies more than 100 km from the origin; left out");
+    return;
+  }
   b2Body* body = nullptr;
   if (rigidbody) {
     body = rigidbody->EnsureBody().Get<b2Body>();
@@ -137,7 +147,16 @@ void Collider::CreateFixtures() {
   for (const ColliderShape& shape : Shapes()) {
     std::vector<Vec2> points;
     points.reserve(shape.points.size());
-    for (const Vec2 point : shape.points) points.push_back(toBody(point));
+    bool within = WithinWorld(toBody(shape.center)) && std::isfinite(shape.radius) &&
+                  std::fabs(shape.radius * std::max(std::fabs(scale.x), std::fabs(scale.y))) <= kMaxWorldExtent;
+    for (const Vec2 point : shape.points) {
+      points.push_back(toBody(point));
+      within = within && WithinWorld(points.back());
+    }
+    if (!within) {
+      Log::Warning(name + ": collider shape reaches more than 100 km from its body; left out");
+      continue;
+    }
     switch (shape.kind) {
       case ColliderShape::Kind::Circle: {
         b2CircleShape circle;
