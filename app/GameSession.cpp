@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include <cstdlib>
+
 #include "content/ContentCatalog.h"
 #include "platform/Analytics.h"
 #include "platform/DataPaths.h"
@@ -35,6 +37,8 @@ GameSession::GameSession(const GameOptions& options) {
   LocalizationService::Get().Reset(data / "strings");
   // The store's checkpoint takes milliseconds: it belongs between scenes.
   loop.AddSceneChangeHook([] { PlayerPrefs::Checkpoint(); });
+  // A self-hosted rating server's own certificate, trusted besides the system's.
+  if (const char* trusted = std::getenv("SUNDOWN_RATING_CA")) HttpClient::Get().settings.caFile = trusted;
   // Replies complete at the start of a frame, before any component runs.
   loop.AddFrameHook([] { HttpClient::Get().Poll(); });
 }
