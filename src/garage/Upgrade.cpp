@@ -87,6 +87,9 @@ Upgrade::Upgrade()
   RegisterMethod("ShowDescription", [this] { ShowDescription(true); });
   RegisterMethod("HideDescription", [this] { ShowDescription(false); });
   RegisterMethod("UpdateAll", [this] { UpdateAll(); });
+  RegisterMethod("HideNoMoney", [this] {
+    if (noMoney) noMoney->gameObject().SetActive(false);
+  });
 }
 
 Upgrade::~Upgrade() = default;
@@ -300,9 +303,11 @@ void Upgrade::UpgradeDone(int i) {
 
   if (Resources::money < price) {
     if (noMoney) {
-      // The notice waits hidden until it is needed; its clip fades it out again.
+      // The notice waits hidden until it is needed, and hides again a moment later.
       noMoney->gameObject().SetActive(true);
       PlayFirstClip(&noMoney->gameObject());
+      CancelInvoke("HideNoMoney");
+      Invoke("HideNoMoney", kNoMoneySeconds);
     }
     return;
   }

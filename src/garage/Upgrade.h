@@ -47,6 +47,8 @@ class Upgrade final : public Component {
   static constexpr int gunStep = 3;
 
   static Instance<Upgrade> instance;
+  // Game seconds the not-enough-money notice stays up.
+  static constexpr float kNoMoneySeconds = 1.5f;
 
   // Base price of each level (level 0, 1, ...); a car pays base × (car id + 1).
   // Their lengths are the maximum levels.

@@ -117,14 +117,18 @@ TEST_F(UpgradeTest, WithoutTheMoneyOnlyTheNoticePlays) {
   upgrade->UpdateCost();
   ASSERT_EQ(Cost(0), "$ 104");
   AudioSource* sound = upgrade->gameObject().GetComponent<AudioSource>();
+  noMoney->gameObject().SetActive(false);
   upgrade->UpgradeDone(0);
   EXPECT_EQ(noMoney->playCount("NoMoney"), 1);
+  EXPECT_TRUE(noMoney->gameObject().activeSelf());
   EXPECT_EQ(Resources::money, 100);
   EXPECT_EQ((*upgrade->upSpeed)[0], 300);
   EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::kData));
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kMoney), 100);
   EXPECT_EQ(Cost(0), "$ 104");
   EXPECT_EQ(sound->playCount(), 0);
+  RunFrames(static_cast<int>(Upgrade::kNoMoneySeconds * 60.0f) + 2);
+  EXPECT_FALSE(noMoney->gameObject().activeSelf());
 }
 
 TEST_F(UpgradeTest, APressAtTheMaximumDoesNothingAtAll) {

@@ -347,7 +347,7 @@ def upgrade_window():
             button("HideDescription", (440, 272), "garage.infoOn", "UpgradeWin", "HideDescription", "?", 34),
             label("HideInfoText", (70, -280), "Tap ? again to buy", 22, SOFT, "garage.hideInfo"),
         ]),
-        # Shown by a purchase without the money: it pulses in and fades away.
+        # Shown for a moment by a purchase without the money.
         obj("NoMoney", (70, -282), text("Not enough money!", 30, [1, 0.45, 0.35, 1], "garage.noMoney") +
             [{"type": "Animation", "clips": ["NoMoney"]}], active=False),
         # The upgrade detail window (the menu closes it with the upgrade window).
@@ -641,7 +641,7 @@ def art():
         sprites["garage.part." + kind] = part_picture(kind)
     tweens = {
         "Bought": {"seconds": 0.4, "scale": [1.0, 1.8], "alpha": [1, 1], "pulse": True, "cycles": 1},
-        "NoMoney": {"seconds": 1.6, "scale": [0.9, 1.05], "alpha": [0, 1], "pulse": True, "cycles": 1},
+        "NoMoney": {"seconds": 0.4, "scale": [1.0, 1.12], "alpha": [1, 1], "pulse": True, "cycles": 1},
     }
     # A car shows its new part with a little bounce.
     for clip in UPGRADE_CLIPS:
