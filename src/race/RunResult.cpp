@@ -21,9 +21,9 @@ RunResult ComputeRunResult(const RunFacts& facts) {
   result.distanceUnits = Trunc(d);
   result.distanceFeet = Trunc(static_cast<double>(result.distanceUnits) * 7.0);
   const int h = Trunc(d * 0.03f);
-  result.distanceMoney = h * mapFactor;
-  result.zombieMoney = mapFactor * Trunc(static_cast<double>(facts.kills) * 2.4);
-  result.objectsMoney = mapFactor * Trunc(facts.objects * 0.6f);
+  result.distanceMoney = Trunc(static_cast<double>(h) * mapFactor);
+  result.zombieMoney = Trunc(mapFactor * static_cast<double>(Trunc(static_cast<double>(facts.kills) * 2.4)));
+  result.objectsMoney = Trunc(mapFactor * static_cast<double>(Trunc(facts.objects * 0.6f)));
 
   const float miles = d * 7.0f / 5280.0f;
   const float hours = facts.racingTime / 3600.0f;
@@ -36,11 +36,12 @@ RunResult ComputeRunResult(const RunFacts& facts) {
   std::string written(text);
   std::replace(written.begin(), written.end(), '.', facts.decimalSeparator);
   result.speedText = written.substr(0, 4);
-  result.speedMoney = Trunc(average * 0.25f) * mapFactor;
+  result.speedMoney = Trunc(static_cast<double>(Trunc(average * 0.25f)) * mapFactor);
 
   const int base = Trunc(static_cast<double>(Trunc(static_cast<float>(facts.kills) * 2.4f * static_cast<float>(mapFactor))) +
                          static_cast<double>(mapFactor) *
-                             (static_cast<double>(Trunc(facts.objects * 0.6f)) + h + Trunc(average * 0.25f)));
+                             (static_cast<double>(Trunc(facts.objects * 0.6f)) + static_cast<double>(h) +
+                              static_cast<double>(Trunc(average * 0.25f))));
   result.totalMon = Trunc(2.0 * facts.moneyFactor * static_cast<double>(base));
   result.bonusMon = Trunc(static_cast<float>(result.totalMon) * 2.5f);
   return result;
