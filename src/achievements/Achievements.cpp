@@ -10,6 +10,7 @@
 #include "menu/Localization.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
@@ -75,10 +76,10 @@ void Achievements::Start() {
   if (saveLoadManager) saveLoadManager->LoadAchievs();
 
   if (PlayerPrefs::HasKey(PrefKeys::kAchievements)) {
-    const int stored = PlayerPrefs::GetInt(PrefKeys::kAchievements);
+    const int stored = StoredValues::Count(PrefKeys::kAchievements);
     const int timePoints = GetTimeAchievPoints();
-    achievPoints = stored + timePoints;
-    PlayerPrefs::SetInt(PrefKeys::kTotalAchievs, stored + timePoints);
+    achievPoints = StoredValues::AddClamped(stored, timePoints);
+    PlayerPrefs::SetInt(PrefKeys::kTotalAchievs, achievPoints);
     PlayerPrefs::Save();
     if (PlayerPrefs::HasKey(PrefKeys::kPlayerName) && championship) {
       championship->SaveRating(PlayerPrefs::GetInt(PrefKeys::kTotalAchievs));
@@ -88,7 +89,8 @@ void Achievements::Start() {
   }
 
   if (totalAchievs) {
-    totalAchievs->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::kAchievements) + GetTimeAchievPoints());
+    totalAchievs->text =
+        std::to_string(StoredValues::AddClamped(StoredValues::Count(PrefKeys::kAchievements), GetTimeAchievPoints()));
   }
   achievsSlot = gameObject().GetComponentsInChildren<AchSlot>(true);
 
@@ -146,14 +148,14 @@ void Achievements::CheckAchiev(int id, int value) {
     return;
   }
 
-  achievPoints = PlayerPrefs::GetInt(PrefKeys::kAchievements) + points;
+  achievPoints = StoredValues::AddClamped(StoredValues::Count(PrefKeys::kAchievements), points);
   ShowAchievEarn(def.achievName[lang], points, *word);
   achievs[index] = {&def, part};
   // The record is written whole: every entry, in id order.
   for (std::size_t k = 0; k < achievs.size(); ++k) saveLoadManager->SaveAchiev(static_cast<int>(k), achievs[k].second);
   if (!Settings::noSound && audioSource) audioSource->Play();
   PlayerPrefs::SetInt(PrefKeys::kAchievements, achievPoints);
-  PlayerPrefs::SetInt(PrefKeys::kTotalAchievCount, PlayerPrefs::GetInt(PrefKeys::kTotalAchievCount) + 1);
+  PlayerPrefs::SetInt(PrefKeys::kTotalAchievCount, StoredValues::NextCount(PrefKeys::kTotalAchievCount));
   PlayerPrefs::Save();
   saveLoadManager->LoadAchievs();
   if (totalAchievs) totalAchievs->text = std::to_string(achievPoints + GetTimeAchievPoints());
@@ -177,7 +179,8 @@ void Achievements::HideAchievEarn() { SetActive(achievEarn, false); }
 
 int Achievements::GetTimeAchievPoints() {
   achievTimePoints = 0;
-  for (int n = 0; n < kTimedStages; ++n) achievTimePoints += PlayerPrefs::GetInt(PrefKeys::AchTime(n));
+  // Each stage gives at most 1200 time points.
+  for (int n = 0; n < kTimedStages; ++n) achievTimePoints += StoredValues::ReadClamped(PrefKeys::AchTime(n), 0, 1200);
   return achievTimePoints;
 }
 

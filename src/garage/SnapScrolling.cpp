@@ -13,6 +13,7 @@
 #include "menu/Localization.h"
 #include "menu/Menu.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
@@ -107,7 +108,7 @@ void SnapScrolling::Start() {
     }
   }
   StartSequence(StopCar());
-  selectedCarID = PlayerPrefs::GetInt(PrefKeys::kCar);
+  selectedCarID = StoredValues::SelectedCar();
   GetCarChar(selectedCarID);
   if (saveLoadManager) saveLoadManager->LoadStage();
   if (buyBut) {
@@ -116,7 +117,7 @@ void SnapScrolling::Start() {
 }
 
 void SnapScrolling::OnDestroy() {
-  if (PlayerPrefs::HasKey(PrefKeys::kCar)) selectedCarID = PlayerPrefs::GetInt(PrefKeys::kCar);
+  if (PlayerPrefs::HasKey(PrefKeys::kCar)) selectedCarID = StoredValues::SelectedCar();
 }
 
 Sequence SnapScrolling::StopCar() {

@@ -13,6 +13,7 @@
 #include "menu/Menu.h"
 #include "menu/Settings.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"
@@ -370,21 +371,22 @@ void Upgrade::UpdateAchiev() {
   s *= 10.0f;
   // 785.7 × 10: every component of the car is at its maximum.
   if (static_cast<int>(s) == 7857) {
-    PlayerPrefs::SetInt(PrefKeys::Achiev(1), PlayerPrefs::GetInt(PrefKeys::Achiev(1)) + 1);
+    PlayerPrefs::SetInt(PrefKeys::Achiev(1), StoredValues::NextCount(PrefKeys::Achiev(1)));
     PlayerPrefs::Save();
   }
   if (PlayerPrefs::GetInt(PrefKeys::Achiev(1)) >= 3) {
     Report(1, PlayerPrefs::GetInt(PrefKeys::Achiev(1)));
     return;
   }
-  const int maxed = PlayerPrefs::GetInt(PrefKeys::Achiev(0)) + 1;
+  const int maxed = StoredValues::NextCount(PrefKeys::Achiev(0));
   PlayerPrefs::SetInt(PrefKeys::Achiev(0), maxed);
   PlayerPrefs::Save();
   Report(0, maxed);
 
   if (PlayerPrefs::HasKey(PrefKeys::kPlayerName)) {
     PlayerPrefs::SetInt(PrefKeys::kTotalAchievs,
-                        PlayerPrefs::GetInt(PrefKeys::kAchievements) + Achievements::GetTimeAchievPoints());
+                        StoredValues::AddClamped(StoredValues::Count(PrefKeys::kAchievements),
+                                                 Achievements::GetTimeAchievPoints()));
     Championship* rating = championship ? championship.get() : scene().FindObjectOfType<Championship>();
     if (rating) rating->SaveRating(PlayerPrefs::GetInt(PrefKeys::kTotalAchievs));
   }

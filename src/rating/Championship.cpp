@@ -9,6 +9,7 @@
 #include "menu/Menu.h"
 #include "menu/Localization.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/StoredValues.h"
 #include "platform/GameEvents.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
@@ -190,7 +191,8 @@ Sequence Championship::CreateUser(std::string name, int country) {
 
   int firstRating = 0;
   if (PlayerPrefs::HasKey(PrefKeys::kAchievements)) {
-    firstRating = PlayerPrefs::GetInt(PrefKeys::kAchievements) + Achievements::GetTimeAchievPoints();
+    firstRating = StoredValues::AddClamped(StoredValues::Count(PrefKeys::kAchievements),
+                                           Achievements::GetTimeAchievPoints());
   }
   SaveRating(firstRating);
   if (namePlayer) namePlayer->text = PlayerPrefs::GetString(PrefKeys::kPlayerName);
