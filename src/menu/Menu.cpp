@@ -125,8 +125,6 @@ void Menu::Start() {
   if (SaveLoadManager::nextStage) OpenStageWin(true);
 }
 
-void Menu::Update() {}
-
 void Menu::ShowMoney() {
   if (playerMoney) playerMoney->text = "$ " + std::to_string(Resources::money);
 }

@@ -99,8 +99,6 @@ class Menu final : public Component {
 
   void Awake() override;
   void Start() override;
-  // The back key quits at once.
-  void Update() override;
 
   // --- map and stage selection ---
   void GetStartMapStage();

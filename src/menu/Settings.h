@@ -43,6 +43,10 @@ class Settings final : public Component {
   // The exit cut has been done in this scene.
   bool isExit = false;
 
+  // Early, so the switches are set from the store before the other components
+  // read them in their own Start, and a volume a component then picks for itself
+  // (the saw's) is not overwritten by "every source gets the switch's volume".
+  int StartOrder() const override { return -10; }
   void Start() override;
   // The exit fade, while a transition runs.
   void Update() override;

@@ -182,6 +182,32 @@ TEST_F(SettingsTest, TheSwitchLabelsSpeakThePlayersLanguage) {
   }
 }
 
+// A component that picks its own volume when the scene starts, like the saw.
+class QuietSource final : public Component {
+ public:
+  void Start() override { gameObject().GetComponent<AudioSource>()->volume = Settings::noMusic ? 0.0f : 0.1f; }
+};
+
+TEST_F(SettingsTest, AVolumeAComponentPicksAtTheStartIsNotOverwrittenBySettings) {
+  PlayerPrefs::SetFloat(PrefKeys::kMusic, 0.0f);
+  Load("Map1", [](Scene& s) {
+    GameObject& saw = s.CreateObject("Saw");  // made before the settings
+    saw.AddComponent<AudioSource>();
+    saw.AddComponent<QuietSource>();
+    Fill(s);
+  });
+  // The saw read the switch after the settings had set it from the store.
+  EXPECT_EQ(Source("Saw").volume, 0.0f);
+  PlayerPrefs::SetFloat(PrefKeys::kMusic, 0.8f);
+  Load("Map1", [](Scene& s) {
+    GameObject& saw = s.CreateObject("Saw");
+    saw.AddComponent<AudioSource>();
+    saw.AddComponent<QuietSource>();
+    Fill(s);
+  });
+  EXPECT_EQ(Source("Saw").volume, 0.1f);
+}
+
 class RaceMusicTest : public LoopFixture {
  protected:
   static void Fill(Scene& s) {
