@@ -68,6 +68,23 @@ TEST_F(MenuStagesTest, MapFiveForcesStageOneAndKeepsItsOtherSlotsDisabledUntilAn
   }
 }
 
+TEST_F(MenuStagesTest, TheWindowOpensOnTheStoredSelectionAlone) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    StoreUnlocked(8);
+    PlayerPrefs::SetInt(PrefKeys::kCurrentMap, 2);
+    PlayerPrefs::SetInt(PrefKeys::kCurrentStage, 3);
+  });
+  EXPECT_EQ(Label("StartMapStage").text, "2-3");
+  OpenStageWindow();
+  EXPECT_EQ(Label("CurMapStage").text, "2-3");
+  for (int map = 1; map <= 6; ++map) {
+    EXPECT_EQ(ActiveSelf("MapPicture" + std::to_string(map)), map == 2) << map;
+    EXPECT_EQ(ActiveSelf("MapInfo" + std::to_string(map)), map == 2) << map;
+  }
+  for (int stage = 1; stage <= 3; ++stage) EXPECT_EQ(ActiveSelf("StageLighter" + std::to_string(stage)), stage == 3);
+}
+
 TEST_F(MenuStagesTest, LinearIndicesTurnIntoMapAndStage) {
   EnterMenu([] { AcceptedPolicy(); });
   struct Case {

@@ -144,7 +144,7 @@ def settings_component():
 def side_button(name, position, method, caption, key):
     # The icon is the button; its caption sits under it, clear of the finger.
     return button(name, position, "menu.side." + name, "Menu", method,
-                  children=[label(name + "Caption", [0, -60], caption, 20, key=key)])
+                  children=[label(name + "Caption", [0, -55], caption, 19, key=key)])
 
 
 def main_canvas():
@@ -222,10 +222,12 @@ def star_slots():
 
 def stage_window():
     holders, stars = star_slots()
+    # The pictures, info panels and highlights start hidden: the window shows the
+    # stored selection's when it opens.
     maps = {"name": "Maps", "position": [-270, -30], "children": [
-        image(f"MapPicture{m}", f"menu.mapView{m}", active=m == 1) for m in range(1, MAPS + 1)]}
+        image(f"MapPicture{m}", f"menu.mapView{m}", active=False) for m in range(1, MAPS + 1)]}
     infos = {"name": "MapsInfo", "position": [-270, -30], "children": [
-        {"name": f"MapInfo{m}", "active": m == 1, "children": [
+        {"name": f"MapInfo{m}", "active": False, "children": [
             label(f"RecordTime{m}", [-40, -170], "Time: --/--/--", 26),
             image(f"ClockIcon{m}", "menu.clock", [-210, -170]),
             image(f"PointsIcon{m}", "menu.points", [150, -170]),
@@ -236,7 +238,7 @@ def stage_window():
                children=[label(f"StageNumber{s}", [0, 0], f"Stage {s}", 28, key=f"menu.stage{s}")])
         for s in range(1, 4)]}
     lighters = {"name": "StageLighters", "position": [230, -75], "children": [
-        image(f"StageLighter{s}", "menu.stageLight", [0, 110 - (s - 1) * 100], active=s == 1) for s in range(1, 4)]}
+        image(f"StageLighter{s}", "menu.stageLight", [0, 110 - (s - 1) * 100], active=False) for s in range(1, 4)]}
     return {"name": "StageWin", "active": False,
             "components": [{"type": "Animation", "clips": ["SelectStage", "HideStage"]}],
             "children": [
