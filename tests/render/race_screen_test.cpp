@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/TweenClock.h"
@@ -189,6 +190,28 @@ TEST_F(ShippedClipTest, TheCameraShakesUntilSteadyAndABlastJoltsItOnce) {
   for (int i = 0; i < 6; ++i) largest = std::max(largest, After(camera, 0.05f).offset.Length());
   EXPECT_GT(largest, 0.2f);
   EXPECT_FLOAT_EQ(After(camera, 1.0f).offset.Length(), 0.0f);
+}
+
+TEST_F(ShippedClipTest, ABlastJoltsTheDrawnViewAndTheViewSettles) {
+  GameObject& camera = scene_.CreateObject("SceneCamera");
+  camera.AddComponent<Camera>();
+  Animation& animation = camera.AddComponent<Animation>();
+  GameObject& crate = scene_.CreateObject("Crate");
+  SpriteRenderer& sprite = crate.AddComponent<SpriteRenderer>();
+  sprite.sprite = "world.box";
+  sprite.size = {3.0f, 3.0f};
+  std::string error;
+  const auto still = RenderSceneOffscreen(scene_, {}, &error, nullptr, &clock_);
+  clock_.Advance(scene_, 0.0f, ArtLibrary::Default());
+  animation.Play("CamExplosion");
+  After(camera, 0.05f);
+  const auto jolted = RenderSceneOffscreen(scene_, {}, &error, nullptr, &clock_);
+  After(camera, 1.0f);
+  const auto settled = RenderSceneOffscreen(scene_, {}, &error, nullptr, &clock_);
+  ASSERT_TRUE(still && jolted && settled) << error;
+  EXPECT_NE(still->pixels, jolted->pixels);
+  EXPECT_EQ(still->pixels, settled->pixels);
+  EXPECT_EQ(camera.transform().position(), Vec2{});  // the game's camera never moved
 }
 
 TEST(TweenKeysTest, BadKeysAreRefusedWithAReason) {
