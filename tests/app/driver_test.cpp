@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include "GameSession.h"
 #include "HeadlessDriver.h"
 #include "common/Log.h"
+#include "audio/Loudness.h"
+#include "audio/WaveFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -124,6 +127,30 @@ TEST(DriverTest, SoundScriptHearsTheButtonsThePauseTheEngineAndTheRunsEvents) {
   const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "sound.txt");
   EXPECT_EQ(code, 0) << output;
   EXPECT_NE(output.find("\"name\":\"sound.button\",\"value\":4.0"), std::string::npos) << "menu, race, pause, resume";
+}
+
+// --record-audio: the real binary records what a player hears into a WAV file.
+TEST(DriverTest, RecordAudioWritesWhatTheRaceSoundsLike) {
+  const TempDir dir("sundown-driver-record");
+  const auto script = dir.path() / "race.txt";
+  std::ofstream(script) << "scene Map1\npress Gas\nwait 1.5\nquit\n";
+  const auto wav = dir.path() / "race.wav";
+  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --script " + script.string() + " --store " +
+                              (dir.path() / "prefs.sqlite").string() + " --record-audio " + wav.string() +
+                              " >/dev/null 2>&1";
+  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+  const WaveFile wave = WaveFile::Read(wav);
+  ASSERT_TRUE(wave.error.empty()) << wave.error;
+  EXPECT_EQ(wave.sampleRate, 48000);
+  EXPECT_EQ(wave.channels, 2);
+  ASSERT_GT(wave.perChannel[0].size(), static_cast<std::size_t>(48000));
+  const Loudness::Window driving = Loudness::Seconds(0.5, 1.4, wave.sampleRate, wave.perChannel[0].size());
+  EXPECT_GT(Loudness::ToDb(Loudness::Rms(wave.perChannel, driving)), -40.0) << "the race is not in the file";
+  EXPECT_LT(Loudness::ToDb(Loudness::Peak(wave.perChannel, {0, wave.perChannel[0].size()})), -1.0);
+
+  const std::string noFile = std::string(SUNDOWN_BINARY) + " --headless --script " + script.string() +
+                             " --record-audio >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(noFile.c_str())), 2) << "the option needs a file";
 }
 
 TEST(DriverTest, DriveScriptMovesTheCarSpendsFuelAndRunsTheWatch) {
