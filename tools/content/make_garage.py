@@ -237,7 +237,9 @@ def carousel():
                   "carAchivText1": CAR_ACHIV_TEXT1, "carAchivText2": CAR_ACHIV_TEXT2}
     return [
         image("GarageStage", "garage.stage", (0, 50)),
-        obj("Carousel", (0, 0), [{"type": "ScrollView", "horizontal": True}], children=[
+        # An invisible image gives the scroll view the showroom as the area a finger drags.
+        obj("Carousel", (0, 0), [{"type": "Image", "sprite": "garage.dragArea"},
+                                 {"type": "ScrollView", "horizontal": True}], children=[
             obj("UpgradeContent", (0, 0), [
                 {"type": "SnapScrolling", "carCount": CAR_COUNT, "carOffset": CAR_GAP, "snapSpeed": 10,
                  "carTemplates": [f"GarageCar{i}" for i in range(CAR_COUNT)],
@@ -333,7 +335,8 @@ def upgrade_window():
         {"type": "Animation", "clips": ["ShowWin", "HideWin"]},
         {"type": "AudioSource", "clip": "coin"},
     ], children=[
-        image("UpgradeDim", "garage.dim"),
+        # Over the whole screen: touches behind the open window go nowhere.
+        image("UpgradeDim", "garage.dim", extra=[{"type": "Button"}]),
         image("UpgradePanel", "garage.window", (0, -10)),
         label("UpgradeTitle", (0, 272), "Upgrades", 40, GOLD, "garage.title"),
         image("PlayerMoneyBox", "garage.moneyBox", (-420, 272), children=[
@@ -607,6 +610,7 @@ def art():
         "garage.cellFill": {"uiSize": [20, 20], "shapes": [
             poly(rounded(20, 20, 4), [0.55, 0.95, 0.45, 1], bottom=[0.2, 0.7, 0.3, 1]),
             line([(-0.3, 0.3), (0.3, 0.3)], 0.1, [1, 1, 1, 0.45])]},
+        "garage.dragArea": {"uiSize": [900, 330], "shapes": []},
         "garage.dim": {"uiSize": [1280, 720], "shapes": [rect(-0.5, -0.5, 0.5, 0.5, [0.01, 0.01, 0.03, 0.6])]},
         "garage.window": {"uiSize": [1200, 640], "shapes": [
             poly(rounded(1200, 640, 30), [0.17, 0.15, 0.2, 0.98], bottom=[0.08, 0.08, 0.12, 0.98]),
