@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the menu scene: data/scenes/Menu.json (managers, the main screen, its side
+"""Writes the start scene (data/scenes/StartScene.json) and the menu scene: data/scenes/Menu.json (managers, the main screen, its side
 buttons and blockers) and data/scenes/MenuOverlay.json (the windows that open over
 everything, the garage's included objects too: the stage window, shop, settings,
 exit, privacy policy, rate prompt, roulette and the small notices).
@@ -396,7 +396,23 @@ def back_key():
     return {"name": "Back", "components": [{"type": "Button", "onPress": [{"target": "Menu", "method": "Back"}]}]}
 
 
+def start_scene():
+    # The first picture a player sees: the menu's dusk, the title and a loading line,
+    # for the 1.5 s before the menu takes over.
+    return {"objects": [
+        {"name": "Managers", "components": [{"type": "SaveLoadManager"}, {"type": "Localization"},
+                                            {"type": "LoadScene"}]},
+        {"name": "StartCanvas", "components": [{"type": "Canvas"}], "children": [
+            image("StartBackground", "menu.background"),
+            label("StartTitle", [0, 120], "Sundown Run", 84, [1, 0.86, 0.55, 1], "menu.title"),
+            image("StartLoading", "menu.loading", [0, -150]),
+            label("LoadingLabel", [0, -230], "Loading…", 36, key="start.loading"),
+        ]},
+    ]}
+
+
 def main():
+    (SCENES / "StartScene.json").write_text(json.dumps(start_scene(), indent=1, ensure_ascii=False) + "\n")
     menu_path = SCENES / "Menu.json"
     includes = []
     if menu_path.exists():
