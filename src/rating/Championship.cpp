@@ -1,7 +1,6 @@
 #include "rating/Championship.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 #include "achievements/Achievements.h"
@@ -12,7 +11,6 @@
 #include "persistence/StoredValues.h"
 #include "platform/GameEvents.h"
 #include "platform/GameObject.h"
-#include "platform/Json.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Image.h"
@@ -20,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "rating/PlayerName.h"
 #include "rating/RatingSlot.h"
+#include "rating/RatingTable.h"
 
 namespace {
 
@@ -45,12 +44,6 @@ std::string LoggedReply(std::string_view reply) {
   if (const std::size_t marker = reply.find(kKeyMarker); marker != std::string_view::npos) reply = reply.substr(0, marker);
   if (reply.size() <= kLoggedReplyBytes) return std::string(reply);
   return std::string(reply.substr(0, kLoggedReplyBytes)) + "... (" + std::to_string(reply.size()) + " bytes)";
-}
-
-// A decimal 32-bit integer with nothing around it.
-bool ParseInt(const std::string& text, int& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 // A failure worth trying again later: no answer at all, a busy or broken server.
@@ -281,35 +274,20 @@ Sequence Championship::LoadPlayersRating(int load) {
     co_return;
   }
   Log::Info("Сервер ответил: " + LoggedReply(request->text()));
-  auto strings = JsonUtility::ParseStringArray(request->text());
-  if (!strings) {
+  RatingTable table;
+  const RatingTable::Problem problem = RatingTable::Parse(request->text(), table);
+  if (problem == RatingTable::Problem::NotAnArrayOfStrings) {
     Log::Warning("the rating table is not a JSON array of strings; the table stays as it was");
     co_return;
   }
-  rating = std::move(*strings);
-
-  const std::size_t players = rating.size() / 3;
-  std::vector<std::pair<std::string, int>> countries;
-  for (std::size_t t = 0; t < players; ++t) {
-    int country = 0;
-    if (!ParseInt(rating[3 * t + 1], country)) {
-      Log::Warning("the rating table has a country that is not a number; the table stays as it was");
-      co_return;
-    }
-    countries.emplace_back(rating[3 * t], country);
-  }
-  std::vector<std::pair<std::string, int>> ratings;
-  for (std::size_t t = 0; t < players; ++t) {
-    int value = 0;
-    if (!ParseInt(rating[3 * t + 2], value)) continue;
-    const std::string& name = rating[3 * t];
-    // A name the server lists twice is shown once, where it first appears.
-    if (std::any_of(ratings.begin(), ratings.end(), [&name](const auto& entry) { return entry.first == name; })) continue;
-    ratings.emplace_back(name, value);
+  rating = std::move(table.strings);
+  if (problem == RatingTable::Problem::BadCountry) {
+    Log::Warning("the rating table has a country that is not a number; the table stays as it was");
+    co_return;
   }
   newestLoadShown_ = load;
-  sortCountry = std::move(countries);
-  sortRating = std::move(ratings);
+  sortCountry = std::move(table.countries);
+  sortRating = std::move(table.ratings);
   GetSortedRating();
   ShowPlayerRaiting(sortCountry, sortRating);
   SendPendingRating();  // the server answers again
