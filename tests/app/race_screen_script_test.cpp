@@ -147,15 +147,22 @@ TEST(RaceScreenScriptTest, TheCreditsCoverTheWholeRace) {
   GameManager::instance->ShowToBeContinue();
   // The clips run as in the window: an achievement notice of the drive has faded.
   TweenClock clips;
-  for (int frame = 0; frame < 6 * 60; ++frame) {
+  // SUNDOWN_CREDITS_SHOTS names a folder for the README's pictures of the two screens.
+  const char* keep = std::getenv("SUNDOWN_CREDITS_SHOTS");
+  std::string error;
+  for (int frame = 1; frame <= 6 * 60; ++frame) {
     session.RunFrame(HeadlessDriver::kFrameSeconds);
     clips.Advance(SceneManager::GetActiveScene(), HeadlessDriver::kFrameSeconds, ArtLibrary::Default());
+    if (keep && frame == 60) {
+      SaveSceneScreenshot(SceneManager::GetActiveScene(), std::string(keep) + "/race-to-be-continued.png", {}, &error,
+                          nullptr, &clips);
+    }
   }
-  std::string error;
   const auto shot = RenderSceneOffscreen(SceneManager::GetActiveScene(), {}, &error, nullptr, &clips);
   ASSERT_TRUE(shot) << error;
-  if (const char* keep = std::getenv("SUNDOWN_CREDITS_SHOT")) {
-    SaveSceneScreenshot(SceneManager::GetActiveScene(), keep, {}, &error, nullptr, &clips);
+  if (keep) {
+    SaveSceneScreenshot(SceneManager::GetActiveScene(), std::string(keep) + "/race-credits.png", {}, &error, nullptr,
+                        &clips);
   }
   // Black all over but for the white credit lines in the middle: no gauge, button or
   // banner drawn over the screen.
