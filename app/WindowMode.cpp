@@ -212,6 +212,7 @@ int WindowMode::Run() {
   bool quit = false;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  int exitCode = 0;
   while (!quit && !FrameLoop::Get().quitRequested()) {
     int width = 0;
     int height = 0;
@@ -347,6 +348,13 @@ int WindowMode::Run() {
     last = now;
     const int loadsBefore = FrameLoop::Get().sceneLoadCount();
     session_.RunFrame(static_cast<float>(seconds));
+    // A scene file the game cannot do without is broken: say which and stop,
+    // rather than show an empty screen.
+    if (!session_.FatalError().empty()) {
+      std::cerr << "sundown: " << session_.FatalError() << "\n";
+      exitCode = 1;
+      break;
+    }
     UpdateAudio();
     if (FrameLoop::Get().sceneLoadCount() != loadsBefore) {
       holds.LetAll();
@@ -375,5 +383,5 @@ int WindowMode::Run() {
   holds.LetAll();
   for (const auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
   RememberWindowShape(shape);
-  return 0;
+  return exitCode;
 }

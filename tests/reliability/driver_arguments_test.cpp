@@ -91,6 +91,23 @@ TEST_F(DriverArgumentsTest, ScriptsThatWouldHangOrLieAreErrors) {
   }
 }
 
+// Without a scene it needs the game says which file is broken and stops with 1,
+// instead of running a script against an empty screen and passing.
+TEST_F(DriverArgumentsTest, ABrokenSceneFileStopsTheRunNamingIt) {
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data / "scenes");
+  std::ofstream(data / "scenes" / "build.json") << R"(["StartScene"])";
+  std::ofstream(data / "scenes" / "StartScene.json") << R"({"objects": [)";
+  const std::string command = "SUNDOWN_DATA=" + data.string() + " " + SUNDOWN_BINARY + " --headless --script " +
+                              Script("wait 1\n") + " --store " + Store() + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1) << output;
+  EXPECT_NE(output.find("scenes/StartScene.json: the scene cannot be read (not valid JSON"), std::string::npos) << output;
+}
+
 TEST_F(DriverArgumentsTest, AScreenshotIsWrittenWholeUnderItsName) {
   const auto shot = dir.path() / "shot.png";
   const GameRun run = RunGame("--headless --script " + Script("wait 0.1\nscreenshot " + shot.string() + "\n") +
