@@ -199,7 +199,9 @@ TEST_F(MenuWindowsTest, AStoredLanguageTheGameDoesNotKnowFallsBackToTheSystemLan
     PlayerPrefs::SetString(PrefKeys::kLanguageChoice, "xx");
   });
   EXPECT_EQ(Localization::currentLanguage, 0);
-  EXPECT_FALSE(log_.At(Log::Level::Warning).empty());
+  bool named = false;
+  for (const std::string& line : log_.At(Log::Level::Warning)) named = named || line.find("\"xx\"") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 }  // namespace

@@ -279,6 +279,8 @@ def overlay_canvas():
     shop = window("ShopWin", "menu.window", ["ShowWin", "HideWin"], [
         label("ShopTitle", [0, 250], "Shop", 44, [1, 0.85, 0.4, 1], "menu.shop"),
         label("ShopText", [0, 180], "Watch a short video for free money.", 26, key="menu.shopText"),
+        # The rewarded ad's button joins the offer with the ads (its manager is not in
+        # the scene yet, and a button may only name objects that are).
         image("ShopOffer", "menu.offer", [0, 40], children=[
             label("RewMoney", [0, 20], "64", 48, [1, 0.9, 0.4, 1]),
             label("RewMoneyCaption", [0, -40], "free money", 24, key="menu.freeMoney"),
