@@ -3,6 +3,7 @@
 
 #include "DriverValuesAudio.h"
 #include "DriverValuesRating.h"
+#include "DriverValuesAds.h"
 #include "DriverValuesGarage.h"
 #include "DriverValuesAchievements.h"
 #include "DriverValuesRaceScreen.h"
@@ -154,5 +155,6 @@ DriverValues DriverValues::Standard() {
   AddAudioDriverValues(values);
   AddRaceScreenDriverValues(values);
   AddRatingDriverValues(values);
+  AddAdsDriverValues(values);
   return values;
 }

@@ -13,6 +13,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/SystemLanguage.h"
 #include "platform/Time.h"
+#include "platform/ads/AdService.h"
 
 GameSession::GameSession(const GameOptions& options) {
   const auto storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
@@ -35,6 +36,9 @@ GameSession::GameSession(const GameOptions& options) {
   loop.Reset();
   loop.SetCatalog(catalog_.get());
   LocalizationService::Get().Reset(data / "strings");
+  // A new game: no ad running or handled, analytics not yet checked.
+  AdService::Get().Reset();
+  Analytics::ResetService();
   // The store's checkpoint takes milliseconds: it belongs between scenes.
   loop.AddSceneChangeHook([] { PlayerPrefs::Checkpoint(); });
   // A self-hosted rating server's own certificate, trusted besides the system's.

@@ -345,6 +345,16 @@ HeadlessDriver::Outcome HeadlessDriver::UntilCommand(const std::vector<std::stri
 GameObject* HeadlessDriver::FindControl(const std::string& name, Outcome& failure) const {
   const Scene& scene = SceneManager::GetActiveScene();
   GameObject* object = scene.FindIncludingInactive(name);
+  // Controls are named after the operation they call, so two buttons may share a
+  // name (the shop's ad and the doubling's both show an ad): the one shown counts.
+  if (object && !object->activeInHierarchy()) {
+    for (GameObject* candidate : scene.Objects()) {
+      if (candidate->name == name && candidate->activeInHierarchy()) {
+        object = candidate;
+        break;
+      }
+    }
+  }
   if (!object) {
     failure = Failure{"no control named " + name + " in scene " + scene.name()};
     return nullptr;

@@ -1,5 +1,6 @@
 #include "content/ComponentRegistry.h"
 #include "content/AchievementComponentTypes.h"
+#include "content/AdsComponentTypes.h"
 #include "content/BoxComponentTypes.h"
 #include "content/MenuComponentTypes.h"
 #include "content/GarageComponentTypes.h"
@@ -191,6 +192,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterMenuComponents(registry);
   RegisterGarageComponents(registry);
   RegisterAchievementComponents(registry);
+  RegisterAdsComponents(registry);
   // Last: it replaces the plain NoticeUI that the race types register.
   RegisterBoxComponents(registry);
 }

@@ -17,6 +17,7 @@ import json
 import math
 import pathlib
 
+import house_ad
 import make_cars
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -225,6 +226,12 @@ def model(car_id, tuning, paint):
 
 
 # ---------------------------------------------------------------- the carousel
+def second_car_ad_button():
+    """The second car's watch-an-ad button: the next reward unlocks it, then the ad shows."""
+    return house_ad.watch_button("GetSecCar", (330, 0), "Watch", "ads.watch", sprite="menu.okButton",
+                                 calls=("GetSecCar", "ShowRewardAd"))
+
+
 def carousel():
     bars = []
     for b, (key, caption) in enumerate([("garage.barSpeed", "Speed"), ("garage.barPower", "Power"),
@@ -263,6 +270,7 @@ def carousel():
         obj("SecondCarPanel", (0, -108), active=False, children=[
             image("SecondCarIcon", "garage.video", (-250, 0)),
             label("SecondCarText", (20, 0), "Watch a video to unlock this car", 24, SOFT, "garage.watchAd"),
+            second_car_ad_button(),
         ]),
         obj("UnLockCar", (0, -108), [
             {"type": "Image", "sprite": "garage.buyCar"},

@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from map_art import theme_art, road_skin  # noqa: E402
+import house_ad  # noqa: E402
 from map_recipes import MAPS  # noqa: E402
 from map_road import Road  # noqa: E402
 
@@ -208,7 +209,14 @@ def scene(recipe):
         {"name": "RaceMusic", "components": [{"type": "AudioSource", "clip": recipe["music"], "loop": True,
                                               "volume": 0.8, "playOnAwake": True}]},
     ]
+    objects += ads_objects()
     return {"include": ["RaceScreen", f"{recipe['scene']}Objects"], "objects": objects}
+
+
+def ads_objects():
+    """The race's ads manager: the result window's bonus is paid by a rewarded ad
+    (its overlay comes with the race screen)."""
+    return [house_ad.ads_manager()]
 
 
 # ---------------------------------------------------------------- the world objects

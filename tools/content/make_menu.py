@@ -17,6 +17,8 @@ import json
 import math
 import pathlib
 
+import house_ad
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "data" / "scenes"
 
@@ -413,21 +415,37 @@ def start_scene():
     ]}
 
 
+def add_ads(main, overlay):
+    """The rewarded ads: the doubling's watch button among the side buttons, the
+    shop's under its offer, the ads manager and the house ad's overlay."""
+    reward = next(child for child in main["children"] if child["name"] == "RewardBut")
+    reward["children"].append(house_ad.watch_button("ShowRewardAd", [505, -130], "x2 money", "ads.x2", children=[
+        image("ShowRewardAdIcon", "garage.video", [-85, 0])]))
+    shop = next(child for child in overlay["children"] if child["name"] == "ShopWin")
+    shop["children"].append(house_ad.watch_button("ShowRewardAd", [0, -225], "Watch", "ads.watch", children=[
+        image("ShopAdIcon", "garage.video", [-80, 0])]))
+    return [house_ad.ads_manager(), house_ad.house_ad()]
+
+
 def main():
-    (SCENES / "StartScene.json").write_text(json.dumps(start_scene(), indent=1, ensure_ascii=False) + "\n")
+    start = start_scene()
+    start["objects"].append(house_ad.start_services())
+    (SCENES / "StartScene.json").write_text(json.dumps(start, indent=1, ensure_ascii=False) + "\n")
     menu_path = SCENES / "Menu.json"
     includes = []
     if menu_path.exists():
         includes = [name for name in json.loads(menu_path.read_text()).get("include", []) if name != "MenuOverlay"]
     includes.append("MenuOverlay")
+    main_screen, overlay = main_canvas(), overlay_canvas()
+    ads = add_ads(main_screen, overlay)
     menu = {"include": includes,
-            "objects": [managers(), menu_component(), settings_component(), main_canvas(), back_key()]}
+            "objects": [managers(), menu_component(), settings_component(), main_screen, back_key(), *ads]}
     menu_path.write_text(json.dumps(menu, indent=1, ensure_ascii=False) + "\n")
     template_path = ROOT / "data" / "templates" / "MenuStarSlot.json"
     template_path.write_text(json.dumps({"name": "MenuStarSlot", "components": [
         {"type": "Image", "sprite": "menu.starEmpty"}]}, indent=1) + "\n")
     overlay_path = SCENES / "MenuOverlay.json"
-    overlay_path.write_text(json.dumps({"objects": [overlay_canvas()]}, indent=1, ensure_ascii=False) + "\n")
+    overlay_path.write_text(json.dumps({"objects": [overlay]}, indent=1, ensure_ascii=False) + "\n")
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@ import math
 import pathlib
 
 from achievement_notice import notice
+import house_ad
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -77,6 +78,13 @@ COL_CAPTION, COL_VALUE, COL_PLUS, COL_MONEY = -265, 15, 140, 265
 ROW_Y = {"Distance": 150, "Zombie": 95, "Destoies": 40, "AvSpeed": -15, "Total": -85}
 
 
+def bonus_ad_button():
+    """The result window's bonus: a rewarded ad pays it (the ads manager calls the race's GetBonus)."""
+    ad = house_ad.watch_button("ShowRewardAd", [70, 0], "x2.5", "race.bonus", sprite="ui.Bonus")
+    ad["components"][2]["fontSize"] = 28
+    return ad
+
+
 def result_window():
     # Children by index: 0 the title, 13 the buttons shown once the count-up ends;
     # everything added later goes after 13.
@@ -104,8 +112,7 @@ def result_window():
          "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0}]},
         {"name": "BonusWin", "position": [0, -155], "children": [
             label("BonusText", [-110, 0], "$ 0", 36, color=[1, 0.85, 0.3, 1]),
-            button("Bonus", [70, 0], [1, 1], on_click=("RaceManager", "GetBonus"), label="x2.5",
-                   label_key="race.bonus"),
+            bonus_ad_button(),
             button("CloseBonus", [170, 28], [0.5, 0.5], on_click=("RaceManager", "CloseBonus"), label="x"),
         ]},
         # What each line is: a caption on the left, the money column's sign on top.
@@ -332,7 +339,7 @@ def race_settings():
 
 def main():
     scene = ROOT / "data" / "scenes" / "RaceScreen.json"
-    scene.write_text(json.dumps({"objects": [race_canvas(), window_canvas(), race_settings()]}, indent=1,
+    scene.write_text(json.dumps({"objects": [race_canvas(), window_canvas(), race_settings(), house_ad.house_ad()]}, indent=1,
                                 ensure_ascii=False) + "\n")
     art_file = ROOT / "data" / "art" / "ui_race.json"
     art_file.write_text(json.dumps(art(), indent=1, ensure_ascii=False) + "\n")

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Brings the ad service up when its scene starts (the start scene, so every later
+// scene finds it ready).
+class AdsStartup final : public Component {
+ public:
+  void Start() override;
+};

@@ -1,0 +1,5 @@
+#include "ads/AppCore.h"
+
+Instance<AppCore> AppCore::instance;
+
+void AppCore::Awake() { instance.Publish(this); }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+// The application's core object: it only publishes itself, so there is one a
+// scene can reach.
+class AppCore final : public Component {
+ public:
+  static Instance<AppCore> instance;
+
+  void Awake() override;
+};
