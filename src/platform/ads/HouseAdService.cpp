@@ -37,7 +37,6 @@ void HouseAdService::Initialize() {
   fill_ = ParseFill(std::getenv("SUNDOWN_ADS"), warning);
   if (!warning.empty()) Log::Warning(warning);
   initialized_ = true;
-  Log::Info(std::string("ads: house ads ready (") + FillName(fill_) + ")");
 }
 
 HouseAd* HouseAdService::running() const {
