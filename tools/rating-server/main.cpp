@@ -8,22 +8,19 @@
 // With --port 0 it takes any free port. Once listening it prints one line,
 // "listening on HOST:PORT", to stdout.
 
-#include <csignal>
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "RatingServer.h"
 #include "SqliteRatingStore.h"
 
 namespace {
-
-RatingServer* running = nullptr;
-
-void StopOnSignal(int) {
-  if (running) running->Stop();
-}
 
 void Usage() {
   std::cerr << "usage: sundown-rating-server --db PATH [--port N] [--host ADDRESS] [--cert FILE --key FILE]\n"
@@ -92,6 +89,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // SIGINT and SIGTERM are taken by one thread that waits for them, so the
+  // server stops outside a signal handler. Blocked before any thread starts, so
+  // every thread inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
   try {
     SqliteRatingStore store(db);
     RatingServer server(store, options);
@@ -100,12 +106,17 @@ int main(int argc, char** argv) {
       std::cerr << "sundown-rating-server: " << why << "\n";
       return 1;
     }
-    running = &server;
-    std::signal(SIGINT, StopOnSignal);
-    std::signal(SIGTERM, StopOnSignal);
+    std::thread stopper([&server, &stopSignals] {
+      int signal = 0;
+      sigwait(&stopSignals, &signal);
+      server.Stop();
+    });
     std::cout << "listening on " << options.host << ":" << server.port() << std::endl;
     server.Serve();
-    running = nullptr;
+    // Wakes the waiting thread if serving ended for another reason, so it never
+    // outlives the server.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
   } catch (const std::exception& error) {
     std::cerr << "sundown-rating-server: " << error.what() << "\n";
     return 1;
