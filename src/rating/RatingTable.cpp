@@ -1,7 +1,7 @@
 #include "rating/RatingTable.h"
 
-#include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "platform/Json.h"
 
@@ -26,13 +26,14 @@ RatingTable::Problem RatingTable::Parse(std::string_view reply, RatingTable& tab
     if (!ParseInt(table.strings[3 * t + 1], country)) return Problem::BadCountry;
     table.countries.emplace_back(table.strings[3 * t], country);
   }
+  // A set, not a search of the list: a reply may hold tens of thousands of names
+  // and is read within one frame.
+  std::unordered_set<std::string_view> listed;
   for (std::size_t t = 0; t < players; ++t) {
     int rating = 0;
     if (!ParseInt(table.strings[3 * t + 2], rating)) continue;
     const std::string& name = table.strings[3 * t];
-    const bool listed = std::any_of(table.ratings.begin(), table.ratings.end(),
-                                    [&name](const auto& entry) { return entry.first == name; });
-    if (!listed) table.ratings.emplace_back(name, rating);
+    if (listed.insert(name).second) table.ratings.emplace_back(name, rating);
   }
   return Problem::None;
 }

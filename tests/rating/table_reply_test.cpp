@@ -139,6 +139,19 @@ TEST_F(TableReplyTest, AnErrorPageIsAConnectionErrorNotATable) {
   EXPECT_EQ(rows_[0].nickName->text, "");
 }
 
+TEST_F(TableReplyTest, AReplyTooLargeToReadInAFrameIsAConnectionError) {
+  Championship& c = Build(server.base());
+  reply = R"(["A","0","30"])";
+  LoadTable(c);
+  // Valid JSON, two megabytes of it.
+  reply = "[";
+  for (int i = 0; reply.size() < (2u << 20); ++i) reply += "\"P" + std::to_string(i) + "\",\"1\",\"5\",";
+  reply += "\"Z\",\"1\",\"5\"]";
+  LoadTable(c);
+  EXPECT_TRUE(Find("ErrorWin")->activeSelf());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "", "", "", ""}));
+}
+
 TEST_F(TableReplyTest, AnErrorPageNeverRegistersAPlayer) {
   ScriptedServer failing([](const httplib::Request&, httplib::Response& response) {
     response.status = 502;

@@ -15,4 +15,7 @@ struct RatingLimits {
   std::int64_t maxRating = kDefaultMaxRating;
   int maxCountry = 255;     // country indices 0..maxCountry
   int tableRows = 1000;     // players in a load reply, best first
+  // Even with the longest names this many triples stay under the 256 KiB the game
+  // reads (16 four-byte characters, a country and a rating: under 100 bytes each).
+  static constexpr int kMostRows = 2000;
 };

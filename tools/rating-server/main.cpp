@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       options.requestsPerSecond = static_cast<double>(number);
     } else if (arg == "--burst" && numeric && number > 0) {
       options.burst = static_cast<double>(number);
-    } else if (arg == "--rows" && numeric && number > 0 && number <= 100000) {
+    } else if (arg == "--rows" && numeric && number > 0 && number <= RatingLimits::kMostRows) {
       options.limits.tableRows = static_cast<int>(number);
     } else if (arg == "--max-body" && numeric && number >= 256) {
       options.maxBodyBytes = static_cast<std::size_t>(number);
