@@ -133,7 +133,10 @@ TEST_F(MenuWindowsTest, TheExitWindowAsksFirstAndNoLeavesTheGameRunning) {
 }
 
 TEST_F(MenuWindowsTest, ClosingTheUpgradeWindowShowsTheNewPartOnTheCarOnce) {
-  EnterMenu([] { AcceptedPolicy(); });
+  EnterMenu([] {
+    AcceptedPolicy();
+    PlayerPrefs::SetInt(PrefKeys::kMoney, 5000);
+  });
   ASSERT_TRUE(SnapScrolling::instance);
   const auto& cars = SnapScrolling::instance->instCars;
   ASSERT_GE(cars.size(), 3u);
@@ -141,8 +144,9 @@ TEST_F(MenuWindowsTest, ClosingTheUpgradeWindowShowsTheNewPartOnTheCarOnce) {
   SnapScrolling::selectedCarID = 2;
   Tap("OpenUpgrade");
   EXPECT_TRUE(Shown("UpgradeWin"));
-  menu().curComponentUp = 0;  // what a tyre purchase leaves
-  menu().OpenUpgrade(false);
+  Tap("UpgradeDone2");  // the tyres of car 2
+  ASSERT_EQ(menu().curComponentUp, 0);
+  Tap("CloseUpgrade");
   Animation& car2 = *cars[2]->GetComponent<Animation>();
   EXPECT_EQ(car2.playCount(menu().ac[6]), 1);
   EXPECT_EQ(menu().curComponentUp, 3);
