@@ -20,6 +20,7 @@
 #include "platform/Camera.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/render/ArtLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -75,6 +76,14 @@ void ReadColor(const SceneFields& fields, const char* key, Color& color) {
   color = {channels[0], channels[1], channels[2], channels.size() == 4 ? channels[3] : 1.0f};
 }
 
+// A sprite the art does not have draws as a grey block: say so while building.
+void ReadSprite(const SceneFields& fields, std::string& sprite) {
+  fields.Read("sprite", sprite);
+  if (!sprite.empty() && !ArtLibrary::Default().FindSprite(sprite)) {
+    Log::Warning(fields.owner() + ": no sprite \"" + sprite + "\" in the art; drawn as a plain block");
+  }
+}
+
 void MakeText(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
   Text& text = object.AddComponent<Text>();
   fields.Read("text", text.text);
@@ -84,7 +93,7 @@ void MakeText(GameObject& object, const SceneFields& fields, SceneBuildContext&)
 
 void MakeImage(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
   Image& image = object.AddComponent<Image>();
-  fields.Read("sprite", image.sprite);
+  ReadSprite(fields, image.sprite);
   ReadColor(fields, "color", image.color);
   fields.Read("fillAmount", image.fillAmount);
   bool enabled = true;
@@ -168,7 +177,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   });
   registry.Register("SpriteRenderer", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
     SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
-    fields.Read("sprite", renderer.sprite);
+    ReadSprite(fields, renderer.sprite);
     fields.Read("size", renderer.size);
     ReadColor(fields, "color", renderer.color);
     fields.Read("sortingOrder", renderer.sortingOrder);

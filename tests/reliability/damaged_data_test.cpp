@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"templates/Bad.json", R"({"name": )"}}},
         DamagedScene{"IncludeOutsideData", R"({"name": "A"})", "an \"include\" entry is not a plain file name", {},
                      R"(["Part", "../templates/X"])"},
+        DamagedScene{"SpriteMissing", R"({"name": "A", "components": [{"type": "Image", "sprite": "no.such.sprite"}]})",
+                     "object A, Image: no sprite \"no.such.sprite\" in the art"},
         DamagedScene{"ChildrenNotList", R"({"name": "A", "children": {"name": "B"}})",
                      "object A: scene value \"children\" should be a list of objects"},
         DamagedScene{"HugeSlotCount",
