@@ -10,6 +10,7 @@
 #include "achievements/Achievements.h"
 #include "achievements/PartSlot.h"
 #include "content/AchievementData.h"
+#include "platform/DataFile.h"
 #include "content/ComponentRegistry.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
@@ -49,14 +50,14 @@ void ReadColors(const SceneFields& fields, const char* key, std::array<Color, N>
   }
   for (std::size_t i = 0; i < list->size() && i < N; ++i) {
     const nlohmann::json& entry = (*list)[i];
-    const bool numbers = entry.is_array() && (entry.size() == 3 || entry.size() == 4) &&
-                         std::all_of(entry.begin(), entry.end(), [](const auto& c) { return c.is_number(); });
+    float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    bool numbers = entry.is_array() && (entry.size() == 3 || entry.size() == 4);
+    for (std::size_t c = 0; numbers && c < entry.size(); ++c) numbers = DataFile::ToFloat(entry[c], channels[c]);
     if (!numbers) {
       fields.Warn(key, "a list of [r, g, b] or [r, g, b, a]");
       continue;
     }
-    colors[i] = {entry[0].get<float>(), entry[1].get<float>(), entry[2].get<float>(),
-                 entry.size() == 4 ? entry[3].get<float>() : 1.0f};
+    colors[i] = {channels[0], channels[1], channels[2], channels[3]};
   }
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Log.h"
+#include "platform/DataFile.h"
 #include "content/LocalizedTextJson.h"
 #include "content/SceneFields.h"
 #include "platform/DataPaths.h"
@@ -25,20 +26,14 @@ std::string FileName(int id) {
 }
 
 bool ReadDefinition(const std::filesystem::path& file, int id, AchievClass& def) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("achievements: no definition " + file.string() + "; achievement " + std::to_string(id) +
+  std::string error;
+  const std::optional<nlohmann::json> read = DataFile::ReadJson(file, error);
+  if (!read) {
+    Log::Error("achievements: definition " + file.string() + " " + error + "; achievement " + std::to_string(id) +
                " earns nothing");
     return false;
   }
-  nlohmann::json description;
-  try {
-    description = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& error) {
-    Log::Error(file.string() + ": not valid JSON (" + error.what() + "); achievement " + std::to_string(id) +
-               " earns nothing");
-    return false;
-  }
+  const nlohmann::json& description = *read;
   const SceneFields fields(description, file.string());
   int givenId = id;
   fields.Read("id", givenId);

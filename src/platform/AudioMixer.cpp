@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/Log.h"
+#include "platform/DataFile.h"
 #include "platform/DataPaths.h"
 
 namespace {
@@ -60,20 +61,20 @@ void AudioMixer::Load(const std::filesystem::path& mixFile) {
   auto number = [&](const nlohmann::json& object, const char* key, float& out) {
     const auto found = object.find(key);
     if (found == object.end()) return;
-    if (found->is_number()) {
-      out = found->get<float>();
-    } else {
+    // Through DataFile: a number beyond float's range would be undefined to convert.
+    if (!DataFile::ToFloat(*found, out)) {
       Log::Warning(where + ": \"" + key + "\" is not a number; kept " + std::to_string(out));
     }
   };
   if (const auto groups = document.find("groups"); groups != document.end() && groups->is_object()) {
     for (const auto& [name, value] : groups->items()) {
       const auto group = AudioGroupNamed(name);
-      if (!group || !value.is_number()) {
+      float level = 0.0f;
+      if (!group || !DataFile::ToFloat(value, level)) {
         Log::Warning(where + ": group \"" + name + "\" is not one of effects, engine, voice, music with a dB level");
         continue;
       }
-      loaded.levelDb[IndexOf(*group)] = value.get<float>();
+      loaded.levelDb[IndexOf(*group)] = level;
     }
   }
   number(document, "ceilingDb", loaded.ceilingDb);
