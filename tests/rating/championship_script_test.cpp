@@ -6,6 +6,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "persistence/PrefKeys.h"
+#include "platform/PrefsStore.h"
 #include "rating/RatingHttp.h"
 #include "rating/RatingServerProcess.h"
 #include "support/TempDir.h"
@@ -35,6 +37,10 @@ TEST(ChampionshipScriptTest, ANewPlayerRegistersRacesAndClimbsTheTable) {
   const auto table = other.Post("load_rating.php", {});
   EXPECT_EQ(table.text.rfind(R"(["Marta","5",")", 0), 0u) << table.text;
   EXPECT_EQ(output.find("key:"), std::string::npos);
+  const std::string key = PrefsStore::Open(dir.path() / "prefs.sqlite")->GetString(PrefKeys::kPlayerKey);
+  ASSERT_EQ(key.size(), 64u);
+  EXPECT_EQ(output.find(key), std::string::npos);
+  EXPECT_NE(output.find(R"x("PlayerKey":"(hidden)")x"), std::string::npos);
   // Every exchange went through: no failure was logged on the way.
   EXPECT_EQ(output.find("Ошибка"), std::string::npos) << output;
 }
