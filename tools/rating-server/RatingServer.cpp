@@ -53,6 +53,8 @@ bool RatingServer::Bind(std::string& why) {
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
   http.set_keep_alive_max_count(100);
+  // An idle client gives its thread back soon: the pool is shared by everyone.
+  http.set_keep_alive_timeout(2);
   http.set_tcp_nodelay(true);  // replies are small: no waiting for a full segment
   Impl* impl = impl_.get();
   http.set_pre_routing_handler([impl](const httplib::Request& request, httplib::Response& response) {
