@@ -59,24 +59,24 @@ int OpenStages(const std::vector<bool>& road) {
   return open;
 }
 
-// The selected car's level of each component and what its next level costs (0 at
-// the maximum), read from the garage as its price labels show them.
-std::array<int, 8> NextCosts(const Upgrade& garage, int car) {
-  const auto level = [&](const auto& values, double step) {
-    if (!values || car >= static_cast<int>(values->size())) return 0;
-    return static_cast<int>(std::lround((*values)[static_cast<std::size_t>(car)] / step));
-  };
-  const auto cost = [&](const auto& prices, int at) {
-    return at < static_cast<int>(prices.size()) ? prices[static_cast<std::size_t>(at)] * (car + 1) : 0;
-  };
-  return {cost(garage.costSpeed, level(garage.upSpeed, Upgrade::speedStep)),
-          cost(garage.costSusp, level(garage.upSusp, Upgrade::suspStep)),
-          cost(garage.costTire, level(garage.upTire, Upgrade::tireStep)),
-          cost(garage.costBoost, level(garage.upBoost, Upgrade::boostStep)),
-          cost(garage.costTank, level(garage.upTank, Upgrade::tankStep)),
-          cost(garage.costRec, level(garage.upRecovery, Upgrade::recStep)),
-          cost(garage.costDef, level(garage.upDefence, Upgrade::defStep)),
-          cost(garage.costGun, level(garage.upWeapon, Upgrade::gunStep))};
+// What the next level of each component costs, read from the garage's price labels
+// as a player reads them; 0 where a label shows no price ("Max").
+std::array<int, 8> NextCosts(const Upgrade& garage) {
+  const std::array<const Ref<Text>*, 8> labels{&garage.costSpeedText, &garage.costSuspText, &garage.costTireText,
+                                               &garage.costBoostText, &garage.costTankText, &garage.costRecText,
+                                               &garage.costDefText,   &garage.costGunText};
+  std::array<int, 8> costs{};
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Text* label = labels[i]->get();
+    if (!label) continue;
+    int price = 0;
+    bool digits = false;
+    for (char ch : label->text) {
+      if (ch >= '0' && ch <= '9') price = price * 10 + (ch - '0'), digits = true;
+    }
+    costs[i] = digits ? price : 0;
+  }
+  return costs;
 }
 
 bool Shown(const std::string& name) {
@@ -106,7 +106,13 @@ std::optional<std::string> Campaign::ToMenu() {
   });
   if (!there) return "campaign: the menu did not come";
   // The menu's opening animations.
-  return Wait(1.0);
+  Wait(1.0);
+  // On the first start the privacy policy wants an answer before anything else.
+  if (Shown("AcceptPP")) {
+    if (auto error = hooks_.tap("AcceptPP")) return error;
+    Wait(1.0);
+  }
+  return std::nullopt;
 }
 
 int Campaign::BestComponent(const std::array<int, 8>& costs) const {
@@ -129,8 +135,7 @@ std::optional<std::string> Campaign::BuyUpgrades(std::vector<Purchase>& bought) 
   if (auto error = hooks_.tap("OpenUpgrade")) return error;
   Wait(1.0);
   for (int guard = 0; guard < 64 && Upgrade::instance; ++guard) {
-    const int car = SnapScrolling::selectedCarID;
-    const std::array<int, 8> costs = NextCosts(*Upgrade::instance, car);
+    const std::array<int, 8> costs = NextCosts(*Upgrade::instance);
     const int pick = BestComponent(costs);
     if (pick < 0) break;
     const std::string button = "UpgradeDone" + std::to_string(pick);
@@ -157,7 +162,8 @@ std::optional<std::string> Campaign::ChooseCar() {
   if (!Shown("OpenShop")) return std::nullopt;
   if (auto error = hooks_.tap("OpenShop")) return error;
   Wait(1.5);
-  if (Shown("SwipeLeft") && Shown("SwipeRight")) {
+  // The left arrow is hidden on car 0 and the right one on car 8.
+  if (Shown("SwipeLeft") || Shown("SwipeRight")) {
     lastProbedProgress_ = progress;
     while (SnapScrolling::selectedCarID < kLastArrowCar && Shown("SwipeLeft")) {
       if (auto error = hooks_.tap("SwipeLeft")) return error;
@@ -177,6 +183,12 @@ std::optional<std::string> Campaign::ChooseCar() {
 }
 
 std::optional<std::string> Campaign::InMenu(Policy policy, std::vector<Purchase>& bought) {
+  // After a finished stage the menu greets with the stage window: close it to reach
+  // the garage's buttons beside it.
+  if (!Shown("OpenShop") && Shown("CloseStageWin")) {
+    if (auto error = hooks_.tap("CloseStageWin")) return error;
+    Wait(1.0);
+  }
   if (auto error = ChooseCar()) return error;
   if (policy == Policy::Greedy) {
     if (auto error = BuyUpgrades(bought)) return error;
