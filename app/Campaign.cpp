@@ -156,9 +156,15 @@ std::optional<std::string> Campaign::BuyUpgrades(std::vector<Purchase>& bought) 
 // Moves the carousel up to the last car the arrows reach: the store's "Car" then is
 // the best car unlocked (the carousel keeps the highest usable one it passed), and
 // the carousel goes back to it.
-std::optional<std::string> Campaign::ChooseCar() {
+std::optional<std::string> Campaign::ChooseCar(Policy policy) {
   const int progress = OpenStages(StoredRoad());
   if (progress == lastProbedProgress_) return std::nullopt;
+  // The greedy player stays with a car until it has bought everything for it.
+  if (policy == Policy::Greedy && Upgrade::instance) {
+    for (int cost : NextCosts(*Upgrade::instance)) {
+      if (cost > 0) return std::nullopt;
+    }
+  }
   if (!Shown("OpenShop")) return std::nullopt;
   if (auto error = hooks_.tap("OpenShop")) return error;
   Wait(1.5);
@@ -189,10 +195,10 @@ std::optional<std::string> Campaign::InMenu(Policy policy, std::vector<Purchase>
     if (auto error = hooks_.tap("CloseStageWin")) return error;
     Wait(1.0);
   }
-  if (auto error = ChooseCar()) return error;
   if (policy == Policy::Greedy) {
     if (auto error = BuyUpgrades(bought)) return error;
   }
+  if (auto error = ChooseCar(policy)) return error;
   return std::nullopt;
 }
 
@@ -301,19 +307,19 @@ std::optional<std::string> Campaign::Play(int runs, Policy policy) {
       hooks_.events.Write("campaignDone", {{"runs", run}});
       return std::nullopt;
     }
+    // Back to the garage when there is something to do there, else a new run at once.
+    const bool nextStageOpened = FurthestStage(StoredRoad()) != linear;
+    const bool shop = policy == Policy::Greedy || nextStageOpened;
+    const std::string control = shop ? "Garage" : "Restart";
+    // The result window counts its figures up before its buttons can be pressed. A car
+    // that rolls on into a ravine after its result starts a new run by itself.
+    hooks_.runUntil(kSceneSeconds, [&] { return Shown(control) || hooks_.sawEvent("newRun"); });
     if (hooks_.sawEvent("newRun")) {
-      // A fall from a bridge: the scene reloads for the next run by itself.
       Wait(1.0);
       hooks_.runUntil(kSceneSeconds, [] { return SceneManager::GetActiveScene().started(); });
       inMenu = false;
       continue;
     }
-    // Back to the garage when there is something to do there, else a new run at once.
-    const bool nextStageOpened = FurthestStage(StoredRoad()) != linear;
-    const bool shop = policy == Policy::Greedy || nextStageOpened;
-    const std::string control = shop ? "Garage" : "Restart";
-    // The result window counts its figures up before its buttons can be pressed.
-    hooks_.runUntil(kSceneSeconds, [&] { return Shown(control); });
     if (auto error = hooks_.tap(control)) return error;
     if (shop) {
       if (auto error = ToMenu()) return error;

@@ -23,7 +23,9 @@ class Autopilot;
 //   greedy    after every run, buys for the driven car while money allows: each time
 //             the cheapest next level of the component whose purchases added the most
 //             distance per dollar in the runs since (a component not bought yet counts
-//             as best, so each is tried once, cheapest first).
+//             as best, so each is tried once, cheapest first). It moves on to the best
+//             car it has unlocked once everything is bought for the one it drives.
+//   speedrun  moves on to the best unlocked car at once.
 class Campaign final {
  public:
   enum class Policy { Greedy, Speedrun };
@@ -64,7 +66,7 @@ class Campaign final {
   std::optional<std::string> ToMenu();
   std::optional<std::string> InMenu(Policy policy, std::vector<Purchase>& bought);
   std::optional<std::string> BuyUpgrades(std::vector<Purchase>& bought);
-  std::optional<std::string> ChooseCar();
+  std::optional<std::string> ChooseCar(Policy policy);
   std::optional<std::string> StartStage(int linear);
   std::optional<std::string> Race(int run, int linear, const std::vector<Purchase>& bought, int moneyAfter,
                                   bool& finishedGame);

@@ -101,12 +101,19 @@ TEST_P(MapSceneTest, EveryStageHasItsEndAPetrolCanAndARandomBox) {
   ASSERT_TRUE(GameManager::instance->stages);
   EXPECT_EQ(static_cast<int>(GameManager::instance->stages->transform().childCount()), c.stages);
 
-  const std::vector<float> petrol = map.XsTagged("Petrol");
   const std::vector<float> randomBoxes = map.XsOf<DestroyEffectObj>([](const DestroyEffectObj&) { return true; });
   float from = 0.0f;
   for (int s = 0; s < c.stages; ++s) {
     const float end = ends[static_cast<std::size_t>(s)].x;
     EXPECT_GT(end, from + 200.0f) << "stage " << s + 1 << " is too short";
+    // The cans of the whole map and those of this stage (the other stages' stay off).
+    const Transform* stage = GameManager::instance->stages->transform().GetChild(s);
+    std::vector<float> petrol;
+    for (GameObject* can : map.scene().Objects()) {
+      if (can->tag != "Petrol") continue;
+      const Transform* owner = can->transform().parent();
+      if (!owner || owner == stage) petrol.push_back(can->transform().position().x);
+    }
     // Each stage's own stretch of road, from the previous stage's end to its own.
     EXPECT_GE(CountIn(petrol, from, end), 1) << "stage " << s + 1 << " has no petrol can";
     EXPECT_GE(CountIn(randomBoxes, from, end), 1) << "stage " << s + 1 << " has no random box";

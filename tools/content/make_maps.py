@@ -97,7 +97,13 @@ def stages(recipe, road):
     children = []
     ends = stage_ends(recipe)
     for i, end in enumerate(ends):
-        objects = [ledge(road, *spec) for spec in recipe["stages"][i].get("ledges", [])]
+        stage = recipe["stages"][i]
+        objects = [ledge(road, *spec) for spec in stage.get("ledges", [])]
+        # Each stage has its own petrol cans: the fuel it asks of the car is its own.
+        for x in stage.get("petrol", []):
+            can = petrol(road, x)
+            can["name"] += f"S{i + 1}"
+            objects.append(can)
         if recipe.get("the_end") and i == len(ends) - 1:
             # The last stage of the game ends on the trigger as well as at its end position.
             objects.append(trigger("TheEnd", "TheEnd", end + 2, road.height(end) + 2, [2, 6], "finish.flag"))

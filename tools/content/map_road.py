@@ -10,6 +10,7 @@ top in order:
                                            over `length` and stays there
   ("ravine", a, b, depth)                  a gap from a to b, `depth` deep, with
                                            banks 4 m wide on either side
+`max_climb` (optional) caps the road's climb, in metres of rise per metre.
 Heights are metres, positive up; x runs along the road.
 """
 import math
@@ -28,8 +29,35 @@ class Road:
         self.start = profile.get("start", -40.0)
         self.end = recipe["road_end"]
         self.ravines = [f for f in self.features if f[0] == "ravine"]
+        # A recipe may cap how steep the road climbs (rise per metre): a hill's crest
+        # is then cut flat where the climb would be steeper. Ravines keep their banks.
+        self.table = None
+        if "max_climb" in profile:
+            self.table = self._capped(profile["max_climb"])
+
+    TABLE_STEP = 0.25
+
+    def _capped(self, max_climb):
+        heights, x, last = [], self.start, None
+        while x <= self.end + 1.0:
+            y = self._raw(x)
+            near_ravine = any(f[1] - RAVINE_MARGIN - 1 <= x <= f[2] + RAVINE_MARGIN + 1 for f in self.ravines)
+            if last is not None and not near_ravine:
+                y = min(y, last + max_climb * self.TABLE_STEP)
+            heights.append(y)
+            last = y
+            x += self.TABLE_STEP
+        return heights
 
     def height(self, x):
+        if self.table is None:
+            return self._raw(x)
+        at = (x - self.start) / self.TABLE_STEP
+        i = max(0, min(len(self.table) - 2, int(at)))
+        frac = min(1.0, max(0.0, at - i))
+        return self.table[i] + (self.table[i + 1] - self.table[i]) * frac
+
+    def _raw(self, x):
         if x < self.flat:
             return 0.0
         t = x - self.flat
