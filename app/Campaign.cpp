@@ -28,6 +28,8 @@ constexpr double kCreditsSeconds = 60.0;
 // The carousel's arrow move and its snap.
 constexpr double kSwipeSeconds = 1.2;
 constexpr int kLastArrowCar = 8;  // the right arrow is hidden on car 8
+// How often the player looks whether the car needs a rescue.
+constexpr double kRescueLook = 1.0;
 
 // The unlock flags as stored ("DataStage"): entry L is true once stage L is open,
 // entry 16 once the last stage is finished.
@@ -91,6 +93,7 @@ Campaign::Campaign(Hooks hooks) : hooks_(std::move(hooks)) {}
 std::optional<Campaign::Policy> Campaign::PolicyNamed(const std::string& name) {
   if (name == "greedy") return Policy::Greedy;
   if (name == "speedrun") return Policy::Speedrun;
+  if (name == "stay") return Policy::Stay;
   return std::nullopt;
 }
 
@@ -157,6 +160,7 @@ std::optional<std::string> Campaign::BuyUpgrades(std::vector<Purchase>& bought) 
 // the best car unlocked (the carousel keeps the highest usable one it passed), and
 // the carousel goes back to it.
 std::optional<std::string> Campaign::ChooseCar(Policy policy) {
+  if (policy == Policy::Stay) return std::nullopt;
   const int progress = OpenStages(StoredRoad());
   if (progress == lastProbedProgress_) return std::nullopt;
   // The greedy player stays with a car until it has bought everything for it.
@@ -228,9 +232,15 @@ std::optional<std::string> Campaign::Race(int run, int linear, const std::vector
   hooks_.autopilot.SetEnabled(true);
   // A run ends in a result, in a fall from a bridge (a new run without a result), or,
   // after the last stage of the game, in the closing sequence.
-  const bool ended = hooks_.runUntil(kRaceSeconds, [&] {
-    return hooks_.sawEvent("result") || hooks_.sawEvent("newRun");
-  });
+  const auto over = [&] { return hooks_.sawEvent("result") || hooks_.sawEvent("newRun"); };
+  // A player rescues a car that lies on its roof while lives are left.
+  bool ended = false;
+  for (double driven = 0.0; !ended && driven < kRaceSeconds; driven += kRescueLook) {
+    ended = hooks_.runUntil(kRescueLook, over);
+    if (!ended && Shown("Rescue")) {
+      if (auto error = hooks_.tap("Rescue")) return error;
+    }
+  }
   if (!ended) return "campaign: run " + std::to_string(run) + " did not end";
   const bool fell = !hooks_.sawEvent("result");
   Wait(fell ? 0.1 : 1.5);

@@ -14,7 +14,8 @@ class Autopilot;
 // buys upgrades by its policy, switches to the best car it has unlocked, picks the
 // furthest unlocked stage and starts it; in the race the autopilot drives; from the
 // result window it goes back to the garage (or straight into a new run when there is
-// nothing to do in the menu). It never watches the bonus ad. After each run it
+// nothing to do in the menu); a car on its roof is rescued while lives are left. It
+// never watches the bonus ad. After each run it
 // writes one "campaign" event. The campaign ends after the given number of runs or
 // once the credits have run.
 //
@@ -26,9 +27,10 @@ class Autopilot;
 //             as best, so each is tried once, cheapest first). It moves on to the best
 //             car it has unlocked once everything is bought for the one it drives.
 //   speedrun  moves on to the best unlocked car at once.
+//   stay      buys nothing and keeps the car the store names (to try a given car).
 class Campaign final {
  public:
-  enum class Policy { Greedy, Speedrun };
+  enum class Policy { Greedy, Speedrun, Stay };
 
   // What the campaign needs from the driver that runs it.
   struct Hooks {

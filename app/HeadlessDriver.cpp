@@ -116,7 +116,7 @@ std::string Usage(const std::string& command) {
       {"spawn", "spawn <template> <x> <y>"},
       {"expect", "expect text <object> <value> | expect pref <key> <value> | expect value <name> <op> <number>"},
       {"screenshot", "screenshot <file.png> [debug|<width>x<height>]"},
-      {"campaign", "campaign <runs> [greedy|speedrun]"},
+      {"campaign", "campaign <runs> [greedy|speedrun|stay]"},
       {"pad", "pad press|release|tap <a|b|x|y|start|back|dpup|dpdown|dpleft|dpright> | pad axis "
               "<leftx|lefty|rightx|righty|lefttrigger|righttrigger> <-1..1>"},
   };

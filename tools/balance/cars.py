@@ -4,12 +4,15 @@
     tools/balance/cars.py figures   each car's top speed, time to it, steepest climb
                                     and fuel range, next to its garage bars
     tools/balance/cars.py stages    whether each car with every upgrade bought
-                                    finishes each of the sixteen stages (autopilot)
+                                    finishes each of the sixteen stages (the
+                                    campaign player with "stay"; ✓ at the first
+                                    try, ✓n at try n of 5, ✗ never)
 
-Figures are taken on two proving grounds written into a copy of the data folder
-(SUNDOWN_DATA): a flat road (top speed, time to 90 % of it, distance until the tank
-is empty at the first stage's fuel factor) and a row of ramps, each steeper than the
-one before (the steepest ramp the car gets over at full gas). Cars are chosen the way
+Figures are taken on proving grounds written into a copy of the data folder
+(SUNDOWN_DATA), gas held and nothing else: a flat road (top speed, time to 90 % of
+it and to 14 m/s, distance until the tank is empty at the first stage's fuel factor)
+and long climbs of 20 to 60 degrees after an 8 m run-up (the steepest one the car
+gets over). Cars are chosen the way
 a player leaves them: the stored "Car", then the menu, then the race. Prints Markdown.
 """
 import concurrent.futures
@@ -30,41 +33,39 @@ from map_recipes import MAP1  # noqa: E402
 BINARY = ROOT / "build" / "sundown"
 BARS = [(3, 2, 4), (3, 3, 3), (4, 4, 5), (8, 3, 5), (7, 6, 7), (4, 8, 5), (5, 8, 4), (6, 9, 7), (5, 10, 7), (9, 8, 8)]
 BAR_NAMES = ("Speed", "Power", "Grip")
-RAMP_START = 80.0
-RAMP_LENGTH = 14.0
-RAMP_GAP = 30.0
-RAMP_DEGREES = list(range(8, 52, 3))
+# The climbs: a run-up, then one steady slope of CLIMB_LENGTH metres.
+CLIMB_START = 8.0
+CLIMB_LENGTH = 60.0
+CLIMB_DEGREES = list(range(20, 62, 2))
+# Power: how quickly a car reaches a speed every car reaches.
+COMMON_SPEED = 13.0
 STAGES = [(1, 1), (1, 2), (1, 3), (2, 1), (2, 2), (2, 3), (3, 1), (3, 2), (3, 3), (4, 1), (4, 2), (4, 3), (5, 1),
           (6, 1), (6, 2), (6, 3)]
 FULL = {"upSpeed": [700] * 10, "upSusp": [3.0] * 10, "upTire": [0.4] * 10, "upBoost": [0.3] * 10,
         "upTank": [56] * 10, "upRecovery": [3] * 10, "upDefence": [2] * 10, "upWeapon": [21] * 10}
 
 
-def ramps():
-    """Ramps of RAMP_DEGREES, each RAMP_LENGTH long and dropping straight back down."""
-    features, x = [], RAMP_START
-    for degrees in RAMP_DEGREES:
-        slope = math.tan(math.radians(degrees))
-        features.append(("ramp", x, RAMP_LENGTH, slope, 3, RAMP_LENGTH * slope))
-        x += RAMP_LENGTH + 3 + RAMP_GAP
-    return features
-
-
-def proving_ground(kind):
+def proving_ground(degrees):
+    """A flat road (degrees 0) or a run-up and one long climb at that angle."""
     recipe = json.loads(json.dumps(MAP1, default=list))
+    slope = math.tan(math.radians(degrees))
+    features = [("ramp", CLIMB_START, CLIMB_LENGTH, slope, 400, CLIMB_LENGTH * slope)] if degrees else []
     recipe.update({"segments": [], "road_end": 3000.0,
-                   "road": {"flat": 5000.0 if kind == "flat" else 0.0, "grow": 1.0, "hills": [],
-                            "features": ramps() if kind == "ramps" else []},
+                   "road": {"flat": 0.0, "grow": 1.0, "hills": [], "features": features},
                    "checkpoints": [2900], "petrol": []})
     recipe["stages"] = [{"end": 2800.0, "petrol": [2850.0]}]
     recipe["theme"] = MAP1["theme"]
     return recipe
 
 
-def data_folder(kind):
-    folder = pathlib.Path(tempfile.mkdtemp(prefix=f"sundown-{kind}-"))
-    shutil.copytree(ROOT / "data", folder / "data")
-    recipe = proving_ground(kind)
+def data_folder(degrees):
+    folder = pathlib.Path(tempfile.mkdtemp(prefix=f"sundown-ground{degrees}-"))
+    (folder / "data").mkdir()
+    for entry in (ROOT / "data").iterdir():
+        if entry.name != "scenes":
+            (folder / "data" / entry.name).symlink_to(entry)
+    shutil.copytree(ROOT / "data" / "scenes", folder / "data" / "scenes")
+    recipe = proving_ground(degrees)
     scenes = folder / "data" / "scenes"
     make_maps.write(scenes / "Map1.json", make_maps.scene(recipe))
     make_maps.write(scenes / "Map1Objects.json", {"objects": make_maps.scene_objects(recipe)})
@@ -101,47 +102,62 @@ def samples(events):
     return rows
 
 
-def measure(car, flat, ramp):
+def measure(car, grounds):
     probe = "wait 0.25\nprint value car.x\nprint value car.vx\nprint value car.fuel\n"
     script = choose(car) + "set pref int CurrentMap 1\nset pref int CurrentStage 1\nscene Map1\npress Gas\n"
-    rows = samples(run(script + probe * 480, flat))
+    rows = samples(run(script + probe * 480, grounds[0]))
     start = rows[0][0] if rows else 0.0
     top = max(v for _, _, v, _ in rows)
     reach = next(t for t, _, v, _ in rows if v >= 0.9 * top) - start
+    common = next((t for t, _, v, _ in rows if v >= COMMON_SPEED), rows[-1][0]) - start
     empty = next((x for _, x, _, fuel in rows if fuel <= 0.0), rows[-1][1])
-    climb_rows = samples(run(script + probe * 480, ramp))
-    furthest = max(x for _, x, _, _ in climb_rows)
-    passed, x = 0, RAMP_START
-    for degrees in RAMP_DEGREES:
-        if furthest > x + RAMP_LENGTH + 3:
-            passed = degrees
-        x += RAMP_LENGTH + 3 + RAMP_GAP
-    return {"top": top, "reach": reach, "climb": passed, "range": empty}
+    climb = 0
+    for degrees in CLIMB_DEGREES:
+        # Over the top: past the climb's end within the probe's time.
+        climbed = samples(run(script + probe * 120, grounds[degrees]))
+        if climbed and max(x for _, x, _, _ in climbed) > CLIMB_START + CLIMB_LENGTH + 2:
+            climb = degrees
+        else:
+            break
+    return {"top": top, "reach": reach, "common": common, "climb": climb, "range": empty}
 
 
 def figures():
-    flat, ramp = data_folder("flat"), data_folder("ramps")
+    grounds = {degrees: data_folder(degrees) for degrees in [0] + CLIMB_DEGREES}
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=10) as pool:
-            results = list(pool.map(lambda c: measure(c, flat, ramp), range(10)))
+            results = list(pool.map(lambda c: measure(c, grounds), range(10)))
     finally:
-        shutil.rmtree(flat, ignore_errors=True)
-        shutil.rmtree(ramp, ignore_errors=True)
-    print("| car | " + " | ".join(BAR_NAMES) + " | top speed (m/s) | to 90 % (s) | steepest ramp (°) | "
-          "fuel range on 1-1 (m) |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+        for folder in grounds.values():
+            shutil.rmtree(folder, ignore_errors=True)
+    print("| car | " + " | ".join(BAR_NAMES) + " | top speed (m/s) | to 90 % of it (s) | to 14 m/s (s) | "
+          "steepest climb (°) | fuel range on 1-1 (m) |".replace("14 m/s", f"{COMMON_SPEED:g} m/s"))
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for car, r in enumerate(results):
         bars = " | ".join(str(b) for b in BARS[car])
-        print(f"| {car} | {bars} | {r['top']:.1f} | {r['reach']:.2f} | {r['climb']} | {r['range']:.0f} |")
+        print(f"| {car} | {bars} | {r['top']:.1f} | {r['reach']:.2f} | {r['common']:.2f} | {r['climb']} "
+              f"| {r['range']:.0f} |")
+
+
+ATTEMPTS = 5
 
 
 def stage_runs(car):
+    """For each stage, the campaign player's first run (of ATTEMPTS) that finished it
+    with this car and every upgrade bought, or 0. The stage is opened the way the game
+    opens it (the stored stage record) and the player keeps the stored car."""
     finished = []
-    for m, s in STAGES:
-        script = (choose(car, "full") + f"set pref int CurrentMap {m}\nset pref int CurrentStage {s}\n"
-                  f"scene Map{m}\nautopilot on\nuntil event result 900\nwait 0.2\nprint text ResultTitle\n")
-        titles = [e["value"] for e in run(script) if e.get("event") == "print" and e.get("name") == "ResultTitle"]
-        finished.append(bool(titles) and titles[0] == "Stage completed!")
+    for linear, _ in enumerate(STAGES):
+        road = [i <= linear for i in range(17)]
+        record = json.dumps({"road": road}, separators=(",", ":")).replace('"', '\\"')
+        script = (choose(car, "full") + f'set pref string DataStage "{record}"\nset pref string PP Accept\n'
+                  f"campaign {ATTEMPTS} stay\n")
+        first = 0
+        for e in run(script):
+            if e.get("event") == "campaign" and e["finished"]:
+                first = e["run"]
+                break
+        finished.append(first)
     return finished
 
 
@@ -151,7 +167,7 @@ def stages():
     print("| car | " + " | ".join(f"{m}-{s}" for m, s in STAGES) + " |")
     print("|---:|" + "---|" * len(STAGES))
     for car, row in enumerate(table):
-        print(f"| {car} | " + " | ".join("✓" if done else "✗" for done in row) + " |")
+        print(f"| {car} | " + " | ".join(f"✓{'' if done == 1 else done}" if done else "✗" for done in row) + " |")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ drive's drag, braking and tilt forces grow with the car's id. Run it again after
 change and commit the JSON it writes.
 """
 import json
+import math
 import pathlib
 
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data" / "templates"
@@ -35,6 +36,32 @@ CARS = [
     dict(size=(4.8, 1.15), mass=1460, radius=0.54, wheelMass=40, wheels=[1.95, -1.95, -0.65, 0.65], torque=2500,
          maxSpeed=-2800, fuel=44, boost=85, consuption=7.6, boostCons=37, boostRec=8, deltaStrenght=3),
 ]
+
+# The garage's three bars (speed, power, grip; lit cells out of ten) that each car's
+# tuning follows: the speed bar sets the top speed, the power bar the motor torque
+# for its weight, the grip bar its tires' friction.
+BARS = [(3, 2, 4), (3, 3, 3), (4, 4, 5), (8, 3, 5), (7, 6, 7), (4, 8, 5), (5, 8, 4), (6, 9, 7), (5, 10, 7), (9, 8, 8)]
+
+
+def top_speed(speed_bar):
+    """Metres a second at full gas on the flat: the first car's 13.93 with three lit
+    cells, 2 more for each further cell."""
+    return 13.93 + 2.0 * (speed_bar - 3)
+
+
+def tire_friction(car_id):
+    """The friction of the car's own tire material (the map scenes declare it)."""
+    return round(0.68 + 0.08 * BARS[car_id][2], 2)
+
+
+def tuned(car_id, tuning):
+    speed, power, _ = BARS[car_id]
+    r = tuning["radius"]
+    # The back wheel's motor speed is the car's speed over the wheel's radius (degrees).
+    max_speed = -round(top_speed(speed) / (r * math.pi / 180) / 10) * 10
+    torque = round(tuning["torque"] * (0.8 + 0.1 * power) / 10) * 10
+    return {**tuning, "maxSpeed": max_speed, "torque": torque}
+
 
 CAR_LAYER = 6
 # The weapons' objects: rockets (layer 14) pass through them, the activation watchers
@@ -109,7 +136,7 @@ def car(car_id, tuning):
         wheel_name = f"{name}{WHEEL_NAMES[i]}"
         wheel_components = [
             {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": tuning["wheelMass"], "angularDamping": 0.05},
-            {"type": "CircleCollider2D", "radius": r, "material": "Tire"},
+            {"type": "CircleCollider2D", "radius": r, "material": f"Tire{car_id}"},
             {"type": "SpriteRenderer", "sprite": TIRE_SPRITES[0], "size": [2 * r, 2 * r], "sortingOrder": WHEEL_ORDER},
         ]
         if i == 1:
@@ -176,6 +203,7 @@ def car(car_id, tuning):
 def main():
     DATA.mkdir(parents=True, exist_ok=True)
     for car_id, tuning in enumerate(CARS):
+        tuning = tuned(car_id, tuning)
         path = DATA / f"Car{car_id}.json"
         path.write_text(json.dumps(car(car_id, tuning), indent=1, ensure_ascii=False) + "\n")
 

@@ -24,6 +24,7 @@ from map_art import theme_art, road_skin  # noqa: E402
 import house_ad  # noqa: E402
 from map_recipes import MAPS  # noqa: E402
 from map_road import Road  # noqa: E402
+from make_cars import tire_friction  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "data" / "scenes"
@@ -124,6 +125,8 @@ def managers():
         {"type": "PhysicsMaterials", "materials": [
             {"name": "Road", "friction": 0.5, "bounciness": 0},
             {"name": "Tire", "friction": 1.0, "bounciness": 0},
+            # Each car's own tires (make_cars.py): their grip follows the car's grip bar.
+            *[{"name": f"Tire{car}", "friction": tire_friction(car), "bounciness": 0} for car in range(CAR_COUNT)],
             {"name": "CarBody", "friction": 0.3, "bounciness": 0}]},
     ]}
 
