@@ -54,7 +54,8 @@ void AdsManager::ShowRewardAd() {
 void AdsManager::GetSecCar() { secondCar = true; }
 
 void AdsManager::HandleAdEvent(AdEventKind kind, const AdError& error) {
-  Log::Info(std::string("ads: event ") + AdEventName(kind) + ", error: \"" + error.ToString() + "\"");
+  Log::Info(std::string("ads: rewarded ad event ") + AdEventName(kind) +
+            (error.empty() ? std::string(" (no error)") : " (error: " + error.ToString() + ")"));
   switch (kind) {
     case AdEventKind::Opened: Log::Info("ads: the rewarded ad is shown"); break;
     case AdEventKind::Closed: Log::Info("ads: the rewarded ad was closed"); break;

@@ -17,7 +17,7 @@ void MakeHouseAd(GameObject& object, const SceneFields& fields, SceneBuildContex
   context.ResolveObjects(fields, "slides", ad.slides);
   context.ResolveObject(fields, "countdown", ad.countdown);
   context.ResolveComponent(fields, "countdownText", ad.countdownText);
-  context.ResolveObject(fields, "rewardNote", ad.rewardNote);
+  context.ResolveComponent(fields, "rewardNote", ad.rewardNote);
   context.ResolveObject(fields, "closeButton", ad.closeButton);
   fields.Read("seconds", ad.seconds);
   if (ad.seconds < HouseAd::kMinSeconds || ad.seconds > HouseAd::kMaxSeconds) {

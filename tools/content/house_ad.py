@@ -109,19 +109,20 @@ def house_ad():
         {"name": "AdBackdrop", "components": [{"type": "Image", "sprite": "ui.lock", "color": [0.03, 0.02, 0.06, 0.96]},
                                               {"type": "Button"}]},
         _image("AdFrame", "menu.window"),
-        _label("AdBadge", [-230, 262], "A tip from Sundown Run", 22, "ads.badge", GOLD),
+        _label("AdBadge", [-160, 258], "A tip from Sundown Run", 20, "ads.badge", GOLD),
         *tips,
-        {"name": "AdCountdown", "position": [250, 262], "children": [
-            _label("AdCountdownCaption", [-60, 0], "Reward in", 22, "ads.rewardIn", SOFT),
-            _image("AdCountdownBadge", "menu.badge", [70, 0], [0.6, 1]),
-            _label("AdCountdownText", [70, 0], str(AD_SECONDS), 30, color=GOLD),
+        # The count sits where the close button comes once it has run out.
+        {"name": "AdCountdown", "position": [330, 250], "children": [
+            _label("AdCountdownCaption", [-135, 8], "Reward in", 20, "ads.rewardIn", SOFT),
+            _image("AdCountdownBadge", "menu.badge", [0, 0], [0.6, 1]),
+            _label("AdCountdownText", [0, 0], str(AD_SECONDS), 30, color=GOLD),
         ]},
-        _label("AdRewardNote", [150, 262], "Reward earned!", 26, "ads.rewardEarned", GREEN, active=False),
+        _label("AdRewardNote", [160, 258], "Reward earned!", 24, "ads.rewardEarned", GREEN),
         {"name": "CloseAd", "position": [330, 250], "active": False, "components": [
             {"type": "Image", "sprite": "menu.close"},
             {"type": "Button", "onClick": [{"target": "AdOverlay", "method": "CloseAd"}]},
         ]},
-        _label("AdHouseNote", [0, -268], "This ad is the game's own: nothing is tracked or sent.", 18,
+        _label("AdHouseNote", [0, -268], "This ad is the game's own: nothing is tracked or sent.", 16,
                "ads.houseNote", [0.7, 0.7, 0.75, 1]),
     ]}
     return {"name": "AdOverlay", "components": [

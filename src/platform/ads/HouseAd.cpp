@@ -38,7 +38,7 @@ void HouseAd::Begin(std::function<void()> onReward, std::function<void()> onClos
   }
   SetActive(screen, true);
   SetActive(countdown, true);
-  SetActive(rewardNote, false);
+  if (rewardNote) rewardNote->SetEnabled(false);
   SetActive(closeButton, false);
   ShowCount();
 }
@@ -50,7 +50,7 @@ void HouseAd::Update() {
   if (remaining_ > 0.0f) return;
   rewarded_ = true;
   SetActive(countdown, false);
-  SetActive(rewardNote, true);
+  if (rewardNote) rewardNote->SetEnabled(true);
   SetActive(closeButton, true);
   if (onReward_) onReward_();
 }

@@ -29,7 +29,9 @@ class HouseAd final : public Component {
   std::vector<Ref<GameObject>> slides;   // the tips; one shows per ad
   Ref<GameObject> countdown;             // the count's holder, hidden once it ran out
   Ref<Text> countdownText;               // whole seconds left
-  Ref<GameObject> rewardNote;            // shown once the reward is earned
+  // Shown once the reward is earned. Its label is switched, not its object, so the
+  // translation is already in place in the frame it appears.
+  Ref<Text> rewardNote;
   Ref<GameObject> closeButton;           // `CloseAd`
   float seconds = 6.0f;                  // length of the count, clamped to 1..10
 
