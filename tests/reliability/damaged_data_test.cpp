@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ContentCatalog.h"
+#include "platform/audio/ClipDataReader.h"
 #include "platform/render/ArtLibrary.h"
 #include "support/LogLines.h"
 #include "support/LoopFixture.h"
@@ -149,6 +150,34 @@ TEST(DamagedArtTest, ABadShapeOrTooManyShapesSkipTheFileWithAReason) {
     std::string error;
     EXPECT_FALSE(art.AddFromJson(c.text, &error)) << c.text.substr(0, 80);
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Found by the clips fuzzer: a number beyond its field's range was converted anyway.
+TEST(DamagedClipsTest, ANumberBeyondItsFieldLeavesTheClipOutWithAReason) {
+  struct Case {
+    const char* member;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"("seed": 1e55)", "\"seed\" is not a whole number in range"},
+      {R"("seed": -3)", "\"seed\" is not a whole number in range"},
+      {R"("length": 1e300)", "\"length\" is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    LogLines log;
+    const std::string text = std::string(R"({"clips": [{"name": "hit", )") + c.member +
+                             R"(, "voices": [{"wave": "sine", "freq": 440}]}]})";
+    const ClipDataReader::Result result = ClipDataReader::Parse(text, "clips.json");
+    EXPECT_TRUE(result.clips.empty()) << c.member;
+    const auto warnings = log.At(Log::Level::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << c.member;
+    EXPECT_NE(warnings[0].find("clip 0 \"hit\" left out"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.expected), std::string::npos) << warnings[0];
   }
 }
 

@@ -5,11 +5,14 @@
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <sstream>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 
 #include "common/Log.h"
+#include "platform/DataFile.h"
 
 namespace {
 
@@ -55,22 +58,42 @@ class ClipReader final {
   void Read(const Json& object, const char* key, T& out) const {
     const auto found = object.find(key);
     if (found == object.end()) return;
-    try {
+    // Numbers are range-checked first: converting one beyond the field's range
+    // (a seed of 1e55 into an unsigned) would be undefined.
+    if constexpr (std::is_same_v<T, float>) {
+      if (!DataFile::ToFloat(*found, out)) throw BadClip(std::string("\"") + key + "\" is not a finite number");
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+      const bool fits = (found->is_number_unsigned() &&
+                         found->template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) ||
+                        (found->is_number_integer() && !found->is_number_unsigned() &&
+                         found->template get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                         found->template get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
+      if (!fits) throw BadClip(std::string("\"") + key + "\" is not a whole number in range");
       out = found->template get<T>();
-    } catch (const Json::exception&) {
-      throw BadClip(std::string("\"") + key + "\" has the wrong type");
+    } else {
+      try {
+        out = found->template get<T>();
+      } catch (const Json::exception&) {
+        throw BadClip(std::string("\"") + key + "\" has the wrong type");
+      }
     }
   }
 
   AudioCurve Curve(const Json& value, bool frequencies) const {
-    if (value.is_number()) return AudioCurve(value.get<float>());
+    if (float constant = 0.0f; value.is_number()) {
+      if (!DataFile::ToFloat(value, constant)) throw BadClip("a curve value is not a finite number");
+      return AudioCurve(constant);
+    }
     if (!value.is_array() || value.empty()) throw BadClip("a curve is a number or a list of [seconds, value] pairs");
     std::vector<std::pair<float, float>> points;
     for (const Json& point : value) {
-      if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) {
+      float at = 0.0f;
+      float level = 0.0f;
+      if (!point.is_array() || point.size() != 2 || !DataFile::ToFloat(point[0], at) ||
+          !DataFile::ToFloat(point[1], level)) {
         throw BadClip("a curve point is [seconds, value]");
       }
-      points.emplace_back(point[0].get<float>(), point[1].get<float>());
+      points.emplace_back(at, level);
     }
     return AudioCurve(std::move(points), frequencies);
   }
