@@ -1,18 +1,15 @@
 #include "EventWriter.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <ostream>
+
+#include "common/NumberText.h"
 
 #include "platform/Time.h"
 
 double EventWriter::Tidy(float value) {
   if (!std::isfinite(value)) return static_cast<double>(value);
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-  *result.ptr = '\0';
-  return std::strtod(text, nullptr);
+  return NumberText::ParseDouble(NumberText::Shortest(value)).value_or(static_cast<double>(value));
 }
 
 void EventWriter::Write(const std::string& event, const Members& members) {

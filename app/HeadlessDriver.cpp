@@ -8,6 +8,7 @@
 #include "Campaign.h"
 #include "GameSession.h"
 #include "common/Log.h"
+#include "common/NumberText.h"
 #include "content/FieldDirectory.h"
 #include "WindowMode.h"
 #include "platform/DebugView.h"
@@ -36,13 +37,7 @@ constexpr double kMaxWaitSeconds = 3600.0;
 constexpr double kSceneLoadSeconds = 10.0;
 constexpr int kDragFrames = 10;
 
-std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<double> ParseNumber(const std::string& text) { return NumberText::ParseDouble(text); }
 
 std::optional<int> ParseInt(const std::string& text) {
   int value = 0;
@@ -52,13 +47,7 @@ std::optional<int> ParseInt(const std::string& text) {
   return value;
 }
 
-std::optional<float> ParseFloat(const std::string& text) {
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<float> ParseFloat(const std::string& text) { return NumberText::ParseFloat(text); }
 
 // == and != allow for the float the game holds against the decimal in the script.
 bool Compare(double actual, const std::string& op, double expected, bool& known) {

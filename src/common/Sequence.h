@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "common/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -28,7 +28,7 @@
 class Sequence final {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   // What the sequence waits for between two of its steps.
   struct Wait {
@@ -47,8 +47,8 @@ class Sequence final {
 
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     // Suspended until Start(), so the owner decides when the first step runs.
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
   };

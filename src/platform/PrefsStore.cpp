@@ -220,12 +220,18 @@ bool Exists(const fs::path& path) {
 
 // Renames without ever replacing: returns 0 or an errno value (EEXIST if taken).
 int MoveNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has one writer, this page: look, then move.
+  if (Exists(to)) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A filesystem without RENAME_NOREPLACE: a hard link also refuses to replace.
   if (::link(from.c_str(), to.c_str()) != 0) return errno;
   ::unlink(from.c_str());
   return 0;
+#endif
 }
 
 // Moves a bad store and its side files to the first "<path>.corrupt-N" whose
@@ -256,13 +262,19 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
   return std::nullopt;
 }
 
+std::uint32_t FloatBits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 std::string MemoryOnlyNote() { return "keeping preferences in memory for this session"; }
 
 bool SameValue(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
   // Bit comparison: 0.0f == -0.0f, yet a save must still record the sign.
   if (const auto* fa = std::get_if<float>(&a)) {
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return FloatBits(*fa) == FloatBits(std::get<float>(b));
   }
   return a == b;
 }

@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// OpenAL Soft's extensions; the browser's OpenAL (on WebAudio) has none of them.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -590,8 +593,13 @@ bool AudioDevice::OpenDevice(const AudioOptions& options) {
     return false;
   }
   // The game limits its own mix; OpenAL's limiter would pump on top of it.
+#ifdef ALC_OUTPUT_LIMITER_SOFT
   const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
   const bool hasLimiterSwitch = alcIsExtensionPresent(impl_->device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+#else
+  const ALCint* attributes = nullptr;
+  const bool hasLimiterSwitch = false;
+#endif
   impl_->context = alcCreateContext(impl_->device, hasLimiterSwitch ? attributes : nullptr);
   if (impl_->context == nullptr || alcMakeContextCurrent(impl_->context) == ALC_FALSE) {
     Log::Warning("audio: the sound device has no usable context; the game runs silent");
