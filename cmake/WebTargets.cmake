@@ -7,7 +7,7 @@ set(SUNDOWN_WEB_FONTS_DIR "${CMAKE_BINARY_DIR}/web-fonts" CACHE PATH "Fonts pack
 set(SUNDOWN_WEB_COMMON_LINK
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sSTACK_SIZE=1048576
+  -sTOTAL_STACK=1048576
   -sFORCE_FILESYSTEM=1
   "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
   "--preload-file=${SUNDOWN_WEB_FONTS_DIR}@/usr/share/fonts")
@@ -23,4 +23,4 @@ target_link_options(sundown PRIVATE ${SUNDOWN_WEB_COMMON_LINK}
 add_executable(sundown-node app/main.cpp)
 target_link_libraries(sundown-node PRIVATE sundown_app)
 target_link_options(sundown-node PRIVATE ${SUNDOWN_WEB_COMMON_LINK} -sENVIRONMENT=node -sEXIT_RUNTIME=1
-  "--preload-file=${CMAKE_SOURCE_DIR}/scripts/demo.txt@/scripts/demo.txt")
+  "--preload-file=${CMAKE_SOURCE_DIR}/web/node-demo.txt@/scripts/node-demo.txt")
