@@ -1,11 +1,11 @@
 // The driver's looks inside the scene: a label's or image's colour, any field the
 // scene data set, and objects placed for a test.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "HeadlessDriver.h"
+#include "common/NumberText.h"
 #include "content/FieldDirectory.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
@@ -25,13 +25,7 @@ std::string HexColor(const Color& color) {
   return text;
 }
 
-std::optional<float> ParseCoordinate(const std::string& text) {
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<float> ParseCoordinate(const std::string& text) { return NumberText::ParseFloat(text); }
 
 }  // namespace
 

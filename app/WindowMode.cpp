@@ -3,16 +3,22 @@
 #include "InterpolatedPoses.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <map>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "DriverValues.h"
 #include "GameSession.h"
 #include "platform/FrameLoop.h"
+#include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UrlOpener.h"
@@ -26,6 +32,7 @@
 #include "platform/input/TextEntry.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/UiLayout.h"
+#include "platform/ui/Canvas.h"
 #include "race/GameManager.h"
 
 namespace {
@@ -141,79 +148,91 @@ RenderOptions WindowMode::CurrentRenderOptions(int width, int height) {
   return options;
 }
 
-int WindowMode::Run() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "sundown: cannot start the video system: " << SDL_GetError() << "\n";
-    return 1;
-  }
-  // Controllers are a bonus: without the subsystem the game still runs.
-  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!pads) std::cerr << "sundown: no game controller support: " << SDL_GetError() << "\n";
-  WindowShape shape = ChooseWindowShape(request_);
-  std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow("Sundown Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape.width, shape.height,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                           (shape.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
-  if (!window) {
-    std::cerr << "sundown: cannot open the window: " << SDL_GetError() << "\n";
-    return 1;
-  }
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer) {
-    std::cerr << "sundown: no renderer for the window: " << SDL_GetError() << "\n";
-    return 1;
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer.get(), &info);
-  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  SDL_DisplayMode mode{};
-  const int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-  std::cerr << "sundown: window with the " << (info.name ? info.name : "?") << " renderer at " << refresh << " Hz\n";
+namespace {
 
-  const ArtLibrary& art = ArtLibrary::Default();
-  SceneRenderer painter(NativeRenderer::Wrap(renderer.get()), art);
-  ControlHolds holds;
-  PointerRouter pointers(holds, art);
-  KeyBindings keys(holds);
-  ScrollDrags scrolls(art);
-  TextEntry typing(art);
-  GamepadRouter gamepad(holds, art);
-  std::map<SDL_JoystickID, SDL_GameController*> controllers;
-  // The focus ring shows once the arrows, the d-pad or the stick moved it, and goes
-  // when a pointer takes over.
-  bool showFocus = false;
-  double mouseRest = 0.0;
-  // A pointer going down: an edit in progress ends (or a field takes the focus),
-  // then a button is pressed, or else a scroll view starts a drag.
-  auto pointerDown = [&](const Scene& scene, std::int64_t pointer, Vec2 at) {
-    showFocus = false;
-    typing.PointerDown(scene, at);
-    if (UiLayout::ButtonAt(scene, at, art)) {
-      pointers.Down(scene, pointer, at);
-    } else {
-      scrolls.Down(scene, pointer, at);
+// The window, its renderer and its input for as long as the game runs. The desktop
+// runs Frame() in a loop; a browser calls it once per animation frame instead, since
+// a page may not block.
+class WindowLoop final {
+ public:
+  WindowLoop(GameSession& session, WindowRequest request) : session_(session), request_(request) {}
+  WindowLoop(const WindowLoop&) = delete;
+  WindowLoop& operator=(const WindowLoop&) = delete;
+  ~WindowLoop() {
+    holds.LetAll();
+    for (const auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
+    if (window) RememberWindowShape(shape);
+    if (started_) {
+      UrlOpener::Install(nullptr);
+      StopAudio();
     }
-  };
+  }
 
-  // The start scene hands over to the menu, as in the headless game.
-  session_.Boot();
-  // Links (the privacy policy, the store page) open in the system browser.
-  UrlOpener::Install([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
-  struct BrowserRemover {
-    ~BrowserRemover() { UrlOpener::Install(nullptr); }
-  } browserRemover;
-  // Sound for as long as the window is up; without a sound card it runs silent.
-  StartAudio(AudioOptions{});
-  struct AudioStopper {
-    ~AudioStopper() { StopAudio(); }
-  } audioStopper;
-  bool quit = false;
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  int exitCode = 0;
-  while (!quit && !FrameLoop::Get().quitRequested()) {
+  // Where a control sits in window points (CSS pixels in a page), for a page's
+  // test to touch it; nullopt when it is not shown.
+  std::optional<Vec2> ControlPosition(const std::string& name) const {
+    GameObject* object = SceneManager::GetActiveScene().Find(name);
+    const Canvas* canvas = object ? UiLayout::CanvasAbove(*object) : nullptr;
+    if (!canvas || !UiLayout::Shown(*object)) return std::nullopt;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &width, &height);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
+    const UiLayout::Screen screen{std::max(width, 1), std::max(height, 1)};
+    const Vec2 pixels = screen.ToPixels(UiLayout::Place(*object, *canvas, art).pivot);
+    return Vec2{pixels.x * windowWidth / screen.width, pixels.y * windowHeight / screen.height};
+  }
+
+  // Opens the window and boots the game; false (with the reason on stderr) when
+  // there is no window to be had.
+  bool Open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::cerr << "sundown: cannot start the video system: " << SDL_GetError() << "\n";
+      return false;
+    }
+    // Controllers are a bonus: without the subsystem the game still runs.
+    const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!pads) std::cerr << "sundown: no game controller support: " << SDL_GetError() << "\n";
+    shape = ChooseWindowShape(request_);
+    window.reset(SDL_CreateWindow("Sundown Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape.width,
+                                  shape.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (shape.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
+    if (!window) {
+      std::cerr << "sundown: cannot open the window: " << SDL_GetError() << "\n";
+      return false;
+    }
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+      std::cerr << "sundown: no renderer for the window: " << SDL_GetError() << "\n";
+      return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    std::cerr << "sundown: window with the " << (info.name ? info.name : "?") << " renderer at " << refresh
+              << " Hz\n";
+    painter.emplace(NativeRenderer::Wrap(renderer.get()), art);
+
+    // The start scene hands over to the menu, as in the headless game.
+    session_.Boot();
+    // Links (the privacy policy, the store page) open in the system browser.
+    UrlOpener::Install([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+    // Sound for as long as the window is up; without a sound card it runs silent.
+    StartAudio(AudioOptions{});
+    started_ = true;
+    last = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  // One frame: input, the game, the picture. False once the game is to end.
+  bool Frame() {
+    if (quit || FrameLoop::Get().quitRequested()) return false;
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer.get(), &width, &height);
@@ -348,23 +367,16 @@ int WindowMode::Run() {
     last = now;
     const int loadsBefore = FrameLoop::Get().sceneLoadCount();
     session_.RunFrame(static_cast<float>(seconds));
-    // A scene file the game cannot do without is broken: say which and stop,
-    // rather than show an empty screen.
-    if (!session_.FatalError().empty()) {
-      std::cerr << "sundown: " << session_.FatalError() << "\n";
-      exitCode = 1;
-      break;
-    }
     UpdateAudio();
     if (FrameLoop::Get().sceneLoadCount() != loadsBefore) {
       holds.LetAll();
       gamepad.focus().Clear();
     }
     const Scene& shown = SceneManager::GetActiveScene();
-    painter.Advance(shown, Time::DeltaTime(), static_cast<float>(seconds));
+    painter->Advance(shown, Time::DeltaTime(), static_cast<float>(seconds));
     {
       const InterpolatedPoses between(shown, FrameLoop::Get().stepFraction());
-      painter.Render(shown, CurrentRenderOptions(screen.width, screen.height));
+      painter->Render(shown, WindowMode::CurrentRenderOptions(screen.width, screen.height));
     }
     if (showFocus) {
       if (auto placement = gamepad.focus().FocusedPlacement(shown)) DrawFocusRing(renderer.get(), screen, *placement);
@@ -379,9 +391,85 @@ int WindowMode::Run() {
       const double wait = 1.0 / refresh - spent;
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    return true;
   }
-  holds.LetAll();
-  for (const auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
-  RememberWindowShape(shape);
-  return exitCode;
+
+ private:
+  // A pointer going down: an edit in progress ends (or a field takes the focus),
+  // then a button is pressed, or else a scroll view starts a drag.
+  void pointerDown(const Scene& scene, std::int64_t pointer, Vec2 at) {
+    showFocus = false;
+    typing.PointerDown(scene, at);
+    if (UiLayout::ButtonAt(scene, at, art)) {
+      pointers.Down(scene, pointer, at);
+    } else {
+      scrolls.Down(scene, pointer, at);
+    }
+  }
+
+  GameSession& session_;
+  WindowRequest request_;
+  bool started_ = false;
+  WindowShape shape;
+  std::unique_ptr<SDL_Window, WindowDeleter> window;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+  bool vsync = false;
+  int refresh = 60;
+  const ArtLibrary& art = ArtLibrary::Default();
+  std::optional<SceneRenderer> painter;
+  ControlHolds holds;
+  PointerRouter pointers{holds, art};
+  KeyBindings keys{holds};
+  ScrollDrags scrolls{art};
+  TextEntry typing{art};
+  GamepadRouter gamepad{holds, art};
+  std::map<SDL_JoystickID, SDL_GameController*> controllers;
+  // The focus ring shows once the arrows, the d-pad or the stick moved it, and goes
+  // when a pointer takes over.
+  bool showFocus = false;
+  double mouseRest = 0.0;
+  bool quit = false;
+  Uint64 last = 0;
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+};
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+namespace {
+WindowLoop* pageLoop = nullptr;
+}  // namespace
+
+// For the page's own tests: a driver value ("money", "scene.index", ...) and where a
+// control sits, as "[x,y]" in CSS pixels or "null".
+extern "C" EMSCRIPTEN_KEEPALIVE double sundown_web_value(const char* name) {
+  std::string why;
+  return DriverValues::Standard().Read(name, why).value_or(std::nan(""));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sundown_web_control_position(const char* name) {
+  static std::string answer;
+  const auto at = pageLoop ? pageLoop->ControlPosition(name) : std::nullopt;
+  answer = at ? "[" + std::to_string(at->x) + "," + std::to_string(at->y) + "]" : "null";
+  return answer.c_str();
+}
+#endif
+
+int WindowMode::Run() {
+#ifdef __EMSCRIPTEN__
+  // The page keeps running after main returns; the loop lives as long as the page.
+  auto* loop = new WindowLoop(session_, request_);
+  if (!loop->Open()) return 1;
+  pageLoop = loop;
+  emscripten_set_main_loop_arg([](void* self) {
+    if (!static_cast<WindowLoop*>(self)->Frame()) emscripten_cancel_main_loop();
+  }, loop, 0, false);
+  return 0;
+#else
+  WindowLoop loop(session_, request_);
+  if (!loop.Open()) return 1;
+  while (loop.Frame()) {
+  }
+  return 0;
+#endif
 }

@@ -12,6 +12,8 @@
 #include "HeadlessDriver.h"
 #include "WindowMode.h"
 #include "platform/DataPaths.h"
+#include "platform/StorePath.h"
+#include "platform/WebStorage.h"
 
 namespace {
 
@@ -102,6 +104,17 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+#ifdef SUNDOWN_WEB_PAGE
+  // In a page: the store's folder comes from the browser's storage first, the game
+  // starts once it is there and lives as long as the page.
+  if (!line.headless) {
+    WebStorage::Mount(UserDataFolder(), [options = line.options, window = line.window] {
+      auto* session = new GameSession(options);
+      WindowMode(*session, window).Run();
+    });
+    return 0;
+  }
+#endif
   if (!line.headless) {
     if (!WindowMode::DisplayAvailable()) {
       std::cerr << "sundown: no display found (DISPLAY or WAYLAND_DISPLAY unset, or a dummy video driver); "

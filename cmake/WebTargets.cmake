@@ -13,6 +13,7 @@ set(SUNDOWN_WEB_COMMON_LINK
   "--preload-file=${SUNDOWN_WEB_FONTS_DIR}@/usr/share/fonts")
 
 set_target_properties(sundown PROPERTIES SUFFIX ".html")
+target_compile_definitions(sundown PRIVATE SUNDOWN_WEB_PAGE)
 target_link_options(sundown PRIVATE ${SUNDOWN_WEB_COMMON_LINK}
   -lidbfs.js
   -sMINIFY_HTML=0

@@ -1,10 +1,9 @@
 #include "content/FieldDirectory.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <map>
 #include <memory>
 
+#include "common/NumberText.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
@@ -132,8 +131,5 @@ std::optional<nlohmann::json> FieldDirectory::Read(const GameObject& object, std
 
 nlohmann::json FieldDirectory::ToJson(float v) {
   // The shortest decimal that reads back as the same float (0.05, not 0.0500000007).
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof(text) - 1, v);
-  *result.ptr = '\0';
-  return std::strtod(text, nullptr);
+  return NumberText::ParseDouble(NumberText::Shortest(v)).value_or(static_cast<double>(v));
 }

@@ -18,6 +18,7 @@
 
 #include "common/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/WebStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -587,6 +588,7 @@ bool PrefsStore::Save() {
   if (Database::Run(database_->commit.get()) != SQLITE_DONE) return fail();
   dirty_.clear();
   clearPending_ = false;
+  WebStorage::PersistSoon();  // a browser keeps the file in its own storage
   return true;
 }
 

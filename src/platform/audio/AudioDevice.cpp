@@ -58,6 +58,9 @@ std::string_view Environment(const char* name) {
 // backend at the first call and cannot fall back to the null backend after a
 // failed open, so the choice has to be made before that call.
 bool LikelyHasSoundOutput() {
+#ifdef __EMSCRIPTEN__
+  return true;  // a page plays through the browser's WebAudio, always there
+#endif
   std::error_code ignored;
   if (!Environment("PULSE_SERVER").empty()) return true;
   if (const std::string_view runtime = Environment("XDG_RUNTIME_DIR"); !runtime.empty()) {

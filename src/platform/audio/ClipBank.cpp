@@ -32,6 +32,12 @@ void ClipBank::RenderAll() {
   // Longest first, so the music tracks do not all end up on the last thread.
   std::sort(pending.begin(), pending.end(),
             [this](std::size_t a, std::size_t b) { return descriptions_[a].length > descriptions_[b].length; });
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads renders on its own thread: a worker would never start.
+  const ClipSynthesizer synthesizer(sampleRate_);
+  for (const std::size_t i : pending) rendered_[i] = synthesizer.Render(descriptions_[i]);
+  return;
+#endif
   const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
   std::vector<std::future<void>> running;
   for (std::size_t w = 0; w < std::min(workers, pending.size()); ++w) {
