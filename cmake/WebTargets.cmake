@@ -9,6 +9,7 @@ set(SUNDOWN_WEB_COMMON_LINK
   -sINITIAL_MEMORY=67108864
   -sTOTAL_STACK=1048576
   -sFORCE_FILESYSTEM=1
+  -sFETCH=1
   "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
   "--preload-file=${SUNDOWN_WEB_FONTS_DIR}@/usr/share/fonts")
 

@@ -1,41 +1,21 @@
 #include "platform/http/HttpClient.h"
 
+// The desktop's client; a page uses the browser's fetch (HttpClientWeb.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
+#include "platform/http/HttpAddress.h"
+
 
 namespace {
 
 // Debian's trust store: one file per root, named by subject hash.
 constexpr const char* kSystemCertificates = "/etc/ssl/certs";
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-bool IsLoopbackHost(const std::string& host) {
-  const std::string name = Lower(host);
-  if (name == "localhost" || name == "[::1]" || name == "::1") return true;
-  // 127.0.0.0/8, written as four decimal parts.
-  if (name.rfind("127.", 0) != 0) return false;
-  int parts = 0;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('.', start);
-    if (end == std::string::npos) end = name.size();
-    const std::string part = name.substr(start, end - start);
-    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) || std::stoi(part) > 255) {
-      return false;
-    }
-    ++parts;
-    start = end + 1;
-  }
-  return parts == 4;
-}
 
 // A completed exchange's body grows here, up to the size cap.
 struct Transfer {
@@ -112,17 +92,10 @@ bool HttpClient::IsAllowedUrl(const std::string& url, std::string& why) {
     char* host = nullptr;
     curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
     curl_url_get(parsed, CURLUPART_HOST, &host, 0);
-    const std::string schemeText = scheme ? Lower(scheme) : std::string();
-    const std::string hostText = host ? host : std::string();
-    if (schemeText == "https") {
-      allowed = true;
-    } else if (schemeText == "http" && IsLoopbackHost(hostText)) {
-      allowed = true;
-    } else if (schemeText == "http") {
-      why = "plain http is refused for " + hostText + ": only https, or http to this machine";
-    } else {
-      why = "unsupported scheme \"" + schemeText + "\"";
-    }
+    std::string schemeText = scheme ? scheme : "";
+    std::transform(schemeText.begin(), schemeText.end(), schemeText.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    allowed = HttpAddress::IsAllowed(schemeText, host ? host : "", why);
     curl_free(scheme);
     curl_free(host);
   }
@@ -232,3 +205,5 @@ std::string EncodeForm(const FormFields& fields) {
   return body;
 }
 }  // namespace Http
+
+#endif  // __EMSCRIPTEN__
