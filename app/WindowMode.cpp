@@ -230,6 +230,9 @@ class WindowLoop final {
     return true;
   }
 
+  // 0, or 1 once a scene the game needs turned out broken.
+  int exitCode() const { return exitCode_; }
+
   // One frame: input, the game, the picture. False once the game is to end.
   bool Frame() {
     if (quit || FrameLoop::Get().quitRequested()) return false;
@@ -367,6 +370,13 @@ class WindowLoop final {
     last = now;
     const int loadsBefore = FrameLoop::Get().sceneLoadCount();
     session_.RunFrame(static_cast<float>(seconds));
+    // A scene file the game cannot do without is broken: say which and stop,
+    // rather than show an empty screen.
+    if (!session_.FatalError().empty()) {
+      std::cerr << "sundown: " << session_.FatalError() << "\n";
+      exitCode_ = 1;
+      return false;
+    }
     UpdateAudio();
     if (FrameLoop::Get().sceneLoadCount() != loadsBefore) {
       holds.LetAll();
@@ -410,6 +420,7 @@ class WindowLoop final {
   GameSession& session_;
   WindowRequest request_;
   bool started_ = false;
+  int exitCode_ = 0;
   WindowShape shape;
   std::unique_ptr<SDL_Window, WindowDeleter> window;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
@@ -470,6 +481,6 @@ int WindowMode::Run() {
   if (!loop.Open()) return 1;
   while (loop.Frame()) {
   }
-  return 0;
+  return loop.exitCode();
 #endif
 }
