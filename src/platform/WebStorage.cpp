@@ -14,6 +14,7 @@ std::function<void()>& ReadyCallback() {
   return ready;
 }
 
+bool mounted = false;  // only a page mounts: the node build keeps its files in memory
 bool writing = false;
 bool writeAgain = false;
 
@@ -54,6 +55,7 @@ void StartWrite() {
 }  // namespace
 
 void WebStorage::Mount(const std::filesystem::path& folder, std::function<void()> ready) {
+  mounted = true;
   ReadyCallback() = std::move(ready);
   // clang-format off
   EM_ASM({
@@ -68,6 +70,7 @@ void WebStorage::Mount(const std::filesystem::path& folder, std::function<void()
 }
 
 void WebStorage::PersistSoon() {
+  if (!mounted) return;
   if (writing) {
     writeAgain = true;
     return;

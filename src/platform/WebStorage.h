@@ -12,7 +12,8 @@ namespace WebStorage {
 // there; `ready` runs once that is done (at the end of the call on the desktop).
 void Mount(const std::filesystem::path& folder, std::function<void()> ready);
 // Writes the mounted folder back to the browser's storage soon; a write already
-// under way is followed by one more, so the last save always lands.
+// under way is followed by one more, so the last save always lands. Nothing
+// happens before Mount (the desktop, the node build).
 void PersistSoon();
 
 }  // namespace WebStorage
