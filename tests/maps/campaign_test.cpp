@@ -2,17 +2,21 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
 namespace {
 
 // The real executable on a fresh store, as a player's machine runs it.
-std::string RunCampaign(const std::filesystem::path& store, int seed, int& code) {
+std::string RunCampaign(const std::filesystem::path& store, int seed, int& code,
+                        const std::string& script = "campaign.txt") {
   std::filesystem::remove(store);
   const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed " + std::to_string(seed) +
-                              " --lang en --script " SUNDOWN_TEST_SCRIPTS_DIR "/campaign.txt --store " +
+                              " --lang en --script " SUNDOWN_TEST_SCRIPTS_DIR "/" + script + " --store " +
                               store.string() + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
@@ -20,6 +24,16 @@ std::string RunCampaign(const std::filesystem::path& store, int seed, int& code)
   while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
   code = WEXITSTATUS(pclose(pipe));
   return output;
+}
+
+std::vector<nlohmann::json> CampaignEvents(const std::string& output) {
+  std::vector<nlohmann::json> runs;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_object() && event.value("event", "") == "campaign") runs.push_back(event);
+  }
+  return runs;
 }
 
 int CountOf(const std::string& text, const std::string& part) {
@@ -43,6 +57,31 @@ TEST(CampaignTest, OneSeedPlaysTheSameCampaignByteForByte) {
   EXPECT_NE(first.find("\"event\":\"scene\",\"name\":\"Menu\""), std::string::npos);
   // The bonus ad is never watched.
   EXPECT_EQ(first.find("\"event\":\"bonus\""), std::string::npos);
+}
+
+// The greedy player spends what the first run earned before the second; the speedrun
+// player never buys.
+TEST(CampaignTest, GreedyBuysWithTheFirstRunsMoneyAndSpeedrunBuysNothing) {
+  const TempDir dir("sundown-campaign-policies");
+  int code = -1;
+  const auto greedy = CampaignEvents(RunCampaign(dir.path() / "prefs.sqlite", 3, code));
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(greedy.size(), 3u);
+  EXPECT_TRUE(greedy[0]["bought"].empty());
+  EXPECT_FALSE(greedy[1]["bought"].empty());
+  EXPECT_LT(greedy[1]["money"].get<int>(), greedy[0]["earned"].get<int>());
+  EXPECT_GE(greedy[1]["money"].get<int>(), 0);
+
+  const auto speedrun = CampaignEvents(RunCampaign(dir.path() / "prefs.sqlite", 3, code, "campaign-speedrun.txt"));
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(speedrun.size(), 3u);
+  int earned = 0;
+  for (const auto& run : speedrun) {
+    EXPECT_TRUE(run["bought"].empty());
+    // Without purchases the money before a run is all that the runs before it earned.
+    EXPECT_EQ(run["money"].get<int>(), earned);
+    earned += run["earned"].get<int>();
+  }
 }
 
 TEST(CampaignTest, AFinishedStageLeadsToTheNextOne) {
