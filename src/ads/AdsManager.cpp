@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 
+#include <charconv>
 #include <string>
 
 #include "common/Log.h"
@@ -79,7 +80,7 @@ void AdsManager::GetReward() {
   if (menu && menu->isShop) {
     menu->OpenThanksWin(true);
     isVideo = true;
-    if (Resources::instance) Resources::instance->ChangeMoney(kShopReward);
+    if (Resources::instance) Resources::instance->ChangeMoney(ShopReward(menu));
     return;
   }
   if (secondCar) {
@@ -91,6 +92,18 @@ void AdsManager::GetReward() {
   PlayerPrefs::Save();
   if (menu && menu->x2mon) menu->x2mon->color = kDoublingOn;
   isVideo = true;
+}
+
+int AdsManager::ShopReward(const Menu* menu) {
+  // The shop's offer shows "IndexCar" x 64 as the menu last set it: the ad pays the
+  // figure the player saw, and 64 where the offer shows none.
+  if (menu && menu->rewMoney) {
+    const std::string& shown = menu->rewMoney->text;
+    int figure = 0;
+    const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), figure);
+    if (error == std::errc() && end == shown.data() + shown.size() && figure > 0) return figure;
+  }
+  return kShopReward;
 }
 
 void AdsManager::UnlockSecondCar() {

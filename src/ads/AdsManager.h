@@ -4,6 +4,8 @@
 #include "platform/Ref.h"
 #include "platform/ads/AdService.h"
 
+class Menu;
+
 // The glue between the watch-an-ad buttons and the ad service: shows a rewarded
 // ad and, when its reward comes, pays what the place the player is in promises:
 // the race bonus in a race; 64 money in the menu's shop; the second car when its
@@ -22,8 +24,10 @@ class AdsManager final : public Component {
   // The next reward unlocks the second car. Survives scene changes.
   static inline bool secondCar = false;
 
-  // Money the shop's ad pays.
+  // Money the shop's ad pays: the figure its offer shows (64 for each reward tier
+  // of "IndexCar"), and this where the offer shows none.
   static constexpr int kShopReward = 64;
+  static int ShopReward(const Menu* menu);
 
   void Awake() override;
   // Registers the rewarded-ad handler with the ad service.

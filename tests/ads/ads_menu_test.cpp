@@ -80,6 +80,19 @@ TEST_F(AdsMenuTest, TheShopsAdPaysSixtyFourOnceAndThanks) {
   EXPECT_EQ(Resources::money, 2 * AdsManager::kShopReward);
 }
 
+TEST_F(AdsMenuTest, TheShopPaysTheFigureItShowsForTheFurthestCarsTier) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    PlayerPrefs::SetInt(PrefKeys::kIndexCar, 3);
+  });
+  RunSeconds(1.0f);
+  Tap("OpenShop");
+  RunSeconds(0.5f);
+  EXPECT_EQ(Label("RewMoney").text, "192");
+  WatchAd();
+  EXPECT_EQ(Resources::money, 192);
+}
+
 TEST_F(AdsMenuTest, OutsideTheShopAnAdDoublesTheNextRacesUntilTheMenuStartsAgain) {
   EnterAcceptedMenu();
   Text& label = *Object("X2Money").GetComponent<Text>();
