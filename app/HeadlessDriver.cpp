@@ -192,7 +192,7 @@ int HeadlessDriver::Run(std::istream& script) {
     auto line = reader.Next(splitError);
     if (!line) break;
     Outcome outcome = line->words.empty() ? Outcome(Failure{splitError}) : Execute(*line);
-    if (!outcome && fatal()) return 1;
+    if (fatal()) return 1;  // its reason, not the command it cut short
     // The game quit (the exit button, the back key in the menu): the run ends here.
     if (!outcome && FrameLoop::Get().quitRequested()) break;
     if (outcome) {

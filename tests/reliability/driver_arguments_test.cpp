@@ -106,6 +106,17 @@ TEST_F(DriverArgumentsTest, ABrokenSceneFileStopsTheRunNamingIt) {
   while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
   EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1) << output;
   EXPECT_NE(output.find("scenes/StartScene.json: the scene cannot be read (not valid JSON"), std::string::npos) << output;
+
+  // The same for a scene the script asks for later.
+  std::ofstream(data / "scenes" / "build.json", std::ios::trunc) << R"(["StartScene", "Broken"])";
+  std::ofstream(data / "scenes" / "StartScene.json", std::ios::trunc) << R"({"objects": []})";
+  const std::string later = "SUNDOWN_DATA=" + data.string() + " " + SUNDOWN_BINARY + " --headless --script " +
+                            Script("scene Broken\nwait 1\n") + " --store " + Store() + " 2>&1";
+  pipe = popen(later.c_str(), "r");
+  output.clear();
+  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1) << output;
+  EXPECT_NE(output.find("scenes/Broken.json: the scene cannot be read (missing)"), std::string::npos) << output;
 }
 
 TEST_F(DriverArgumentsTest, AScreenshotIsWrittenWholeUnderItsName) {
