@@ -1,7 +1,11 @@
 // How long the game's typical save takes: five values changed, then Save(), on
-// a real file. Saves happen during play, so the tail (p99) matters as much as
-// the median. Each iteration is timed by hand and the distribution reported as
-// counters; the framework's own time column is the mean.
+// a real file. Saves happen during play, inside a frame, so the worst one counts:
+// besides the median and p99 it reports the maximum, the first save after each
+// checkpoint (when the log starts over) and the longest Checkpoint() call the
+// scene change pays. Each iteration is timed by hand and the distribution
+// reported as counters; the framework's own time column is the mean.
+//
+//   SUNDOWN_BENCH_DIR=/var/tmp build/bench/prefs_save_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/PrefsStore.h"
@@ -53,6 +58,9 @@ void BM_FiveKeySave(benchmark::State& state) {
     store->Checkpoint();
 
     std::vector<double> micros;
+    std::vector<double> firstAfterCheckpoint;
+    double checkpointMaxMicros = 0.0;
+    bool afterCheckpoint = false;
     int run = 0;
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
@@ -69,11 +77,25 @@ void BM_FiveKeySave(benchmark::State& state) {
       }
       state.SetIterationTime(elapsed.count());
       micros.push_back(elapsed.count() * 1e6);
-      if (++run % kSavesPerScene == 0) store->Checkpoint();  // outside the timed span, like a scene change
+      if (std::exchange(afterCheckpoint, false)) firstAfterCheckpoint.push_back(micros.back());
+      if (++run % kSavesPerScene == 0) {
+        // Outside the save's span, like a scene change, but timed on its own.
+        const auto checkpointStart = std::chrono::steady_clock::now();
+        store->Checkpoint();
+        const std::chrono::duration<double> call = std::chrono::steady_clock::now() - checkpointStart;
+        checkpointMaxMicros = std::max(checkpointMaxMicros, call.count() * 1e6);
+        afterCheckpoint = true;
+      }
     }
+    const auto maxOf = [](const std::vector<double>& samples) {
+      return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end());
+    };
     state.counters["median_us"] = Percentile(micros, 0.50);
     state.counters["p99_us"] = Percentile(micros, 0.99);
-    state.counters["max_us"] = micros.empty() ? 0.0 : *std::max_element(micros.begin(), micros.end());
+    state.counters["max_us"] = maxOf(micros);
+    state.counters["first_after_checkpoint_median_us"] = Percentile(firstAfterCheckpoint, 0.50);
+    state.counters["first_after_checkpoint_max_us"] = maxOf(firstAfterCheckpoint);
+    state.counters["checkpoint_call_max_us"] = checkpointMaxMicros;
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
@@ -81,8 +103,9 @@ void BM_FiveKeySave(benchmark::State& state) {
 
 BENCHMARK(BM_FiveKeySave)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// What the scene change pays instead: folding one scene's worth of saves back
-// into the main file.
+// Folding one scene's worth of saves back into the main file: what the scene
+// change's Checkpoint() call costs the frame, and how long the fold then takes
+// off it (until WaitForDisk() returns).
 void BM_CheckpointAfterAScene(benchmark::State& state) {
   const fs::path dir = MakeBenchDir();
   if (dir.empty()) {
@@ -92,6 +115,7 @@ void BM_CheckpointAfterAScene(benchmark::State& state) {
   {
     const auto store = PrefsStore::Open(dir / "prefs.sqlite");
     int run = 0;
+    double callMaxMicros = 0.0;
     for (auto _ : state) {
       for (int i = 0; i < kSavesPerScene; ++i, ++run) {
         store->SetInt("run.distance", run);
@@ -100,8 +124,13 @@ void BM_CheckpointAfterAScene(benchmark::State& state) {
       }
       const auto start = std::chrono::steady_clock::now();
       store->Checkpoint();
-      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      const auto called = std::chrono::steady_clock::now();
+      store->WaitForDisk();
+      const auto folded = std::chrono::steady_clock::now();
+      callMaxMicros = std::max(callMaxMicros, std::chrono::duration<double>(called - start).count() * 1e6);
+      state.SetIterationTime(std::chrono::duration<double>(folded - start).count());
     }
+    state.counters["call_max_us"] = callMaxMicros;
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);

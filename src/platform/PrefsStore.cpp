@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -18,6 +19,7 @@
 
 #include "common/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/PrefsStoreWorker.h"
 #include "platform/WebStorage.h"
 
 namespace fs = std::filesystem;
@@ -297,6 +299,9 @@ struct PrefsStore::Database {
   Statement upsert{nullptr, &sqlite3_finalize};
   Statement erase{nullptr, &sqlite3_finalize};
   Statement clear{nullptr, &sqlite3_finalize};
+  // Syncs and checkpoints off the frame; declared last so it stops before the
+  // connection closes. None when the file could not switch to the log.
+  std::unique_ptr<PrefsStoreWorker> worker;
 
   static std::unique_ptr<Database> Open(const fs::path& path, std::string& error);
   // Steps a statement that returns no rows and readies it for the next use.
@@ -320,19 +325,32 @@ std::unique_ptr<PrefsStore::Database> PrefsStore::Database::Open(const fs::path&
     error = sqlite3_errmsg(db);
     return nullptr;
   }
-  if (const std::string_view journal = ColumnText(mode.get(), 0); journal != "wal") {
+  const bool logged = ColumnText(mode.get(), 0) == "wal";
+  // A page without threads could never start the worker: there the connection
+  // syncs as a checkpoint goes, in Checkpoint() itself.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const bool background = false;
+#else
+  const bool background = logged;
+#endif
+  if (!logged) {
     Log::Warning("preference store " + Quoted(path) + ": write-ahead log unavailable, using journal mode \"" +
-                 std::string(journal) + "\"");
+                 std::string(ColumnText(mode.get(), 0)) + "\"");
   }
-  // NORMAL in WAL mode: a commit survives the game crashing (only a power cut
-  // can lose the last few) and costs no fsync per save.
-  if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+  // With the log, this connection never syncs: a commit is whole once its pages
+  // reach the operating system, which survives the game being killed, and the
+  // worker makes it durable on the disk soon after, in commit order (the log is
+  // read back only up to its first torn frame). Even NORMAL would sync the log's
+  // header in the first save after each checkpoint, inside a frame. Without the
+  // log (or the worker), NORMAL keeps the rollback journal safe.
+  if (sqlite3_exec(db, background ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                   nullptr) != SQLITE_OK ||
       sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(db);
     return nullptr;
   }
   // A checkpoint takes milliseconds; left automatic it would land inside some
-  // frame's Save(). Checkpoint() runs it when the game has time to spare.
+  // frame's Save(). Checkpoint() hands it to the worker.
   sqlite3_wal_autocheckpoint(db, 0);
 
   database->begin = Prepare(db, "BEGIN IMMEDIATE");
@@ -346,6 +364,7 @@ std::unique_ptr<PrefsStore::Database> PrefsStore::Database::Open(const fs::path&
     error = sqlite3_errmsg(db);
     return nullptr;
   }
+  if (background) database->worker = std::make_unique<PrefsStoreWorker>(path);
   return database;
 }
 
@@ -361,7 +380,30 @@ PrefsStore::PrefsStore(fs::path path, std::unique_ptr<Database> database, ValueM
 
 PrefsStore::~PrefsStore() {
   if (PlayerPrefs::Installed() == this) PlayerPrefs::Use(nullptr);
-  if (database_) Checkpoint();
+  if (saveFailing_ || (!database_ && !path_.empty())) CheckpointNow();  // one last try at a failed save
+  if (!database_) return;
+  // The game is closing: fold the log back here, syncing as a checkpoint should.
+  database_->worker.reset();
+  ReportBackgroundErrors();
+  sqlite3* db = database_->db.get();
+  sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  // TRUNCATE leaves no log file behind to be replayed or to grow.
+  if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error("preference store " + Quoted(path_) + ": checkpoint failed (" + sqlite3_errmsg(db) + ")");
+  }
+}
+
+bool PrefsStore::ReportBackgroundErrors() {
+  if (!database_ || !database_->worker) return true;
+  const std::vector<std::string> errors = database_->worker->TakeErrors();
+  for (const std::string& line : errors) Log::Error(line);
+  return errors.empty();
+}
+
+void PrefsStore::WaitForDisk() {
+  if (!database_ || !database_->worker) return;
+  database_->worker->WaitIdle();
+  ReportBackgroundErrors();
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
@@ -529,7 +571,24 @@ void PrefsStore::DeleteAll() {
   clearPending_ = true;
 }
 
+template <typename Call>
+bool PrefsStore::Timed(std::string_view name, Call call) {
+  if (!callTimer_) return call();
+  const auto start = std::chrono::steady_clock::now();
+  const bool result = call();
+  callTimer_(name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  return result;
+}
+
 bool PrefsStore::Save() {
+  return Timed("Save", [this] { return SaveNow(); });
+}
+
+bool PrefsStore::Checkpoint() {
+  return Timed("Checkpoint", [this] { return CheckpointNow(); });
+}
+
+bool PrefsStore::SaveNow() {
   if (path_.empty()) return true;  // memory only: nothing to write
   if (!database_) {
     // The file could not take writes: tried again once a scene.
@@ -589,16 +648,23 @@ bool PrefsStore::Save() {
   dirty_.clear();
   clearPending_ = false;
   WebStorage::PersistSoon();  // a browser keeps the file in its own storage
+  if (database_->worker) database_->worker->RequestSync();
+  ReportBackgroundErrors();  // logged; the save itself is done either way
   return true;
 }
 
-bool PrefsStore::Checkpoint() {
+bool PrefsStore::CheckpointNow() {
   if (saveFailing_ || (!database_ && !path_.empty())) {
     saveFailing_ = false;
     retryDue_ = true;
-    Save();
+    SaveNow();
   }
   if (!database_) return path_.empty();
+  if (database_->worker) {
+    const bool clean = ReportBackgroundErrors();
+    database_->worker->RequestCheckpoint();
+    return clean;
+  }
   sqlite3* db = database_->db.get();
   // TRUNCATE also shrinks the log file back to nothing, so it cannot grow
   // without bound over a long session.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,9 +19,11 @@ struct PrefEntry {
 
 // The player's preferences: a key-value store of ints, floats and strings kept
 // in a SQLite file. Reads and writes touch only memory, so they are safe to call
-// every frame; Save() makes everything changed since the last save durable in
-// one transaction, and Checkpoint() folds the write-ahead log back into the file
-// (slow, so the game calls it between scenes). Not thread-safe: main thread only.
+// every frame; Save() commits everything changed since the last save in one
+// transaction, which survives the game being killed the moment Save() returns,
+// and a thread of the store's own syncs it to the disk soon after. Checkpoint()
+// asks that thread to fold the write-ahead log back into the file; no frame
+// waits for the disk. Not thread-safe: call it from the main thread only.
 class PrefsStore final {
  public:
   // Never returns null. A file that is not a valid store is kept aside under a
@@ -32,7 +35,8 @@ class PrefsStore final {
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& path);
   static std::unique_ptr<PrefsStore> OpenInMemory();
 
-  // Checkpoints, but does not save: changes made since the last Save() are lost.
+  // Checkpoints (waiting for it), but does not save: changes made since the last
+  // Save() are lost.
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -59,8 +63,18 @@ class PrefsStore final {
   // calls at each scene change: a full disk costs one line per scene, not one per
   // save. A memory-only store has nothing to write and returns true.
   bool Save();
-  // Retries a failed save first.
+  // Retries a failed save first. The fold itself runs in the background: false
+  // when the save failed again or an earlier background sync or fold had failed
+  // (each logged once).
   bool Checkpoint();
+  // Until every save so far is on the disk and every fold asked for is done. The
+  // game never needs this; tests and tools that look at the file do.
+  void WaitForDisk();
+
+  // Called after each Save() and Checkpoint() with the wall time it took, for a
+  // benchmark that watches what storage costs the frames of a whole run.
+  using CallTimer = std::function<void(std::string_view call, double seconds)>;
+  void SetCallTimer(CallTimer timer) { callTimer_ = std::move(timer); }
 
   // The file this store writes to; empty when it lives in memory only. A store
   // waiting for its file to take writes again keeps the path but is not persistent.
@@ -77,7 +91,13 @@ class PrefsStore final {
              std::map<std::string, PrefValue, std::less<>> values);
 
   void Set(std::string_view key, PrefValue value);
+  bool SaveNow();
+  bool CheckpointNow();
+  template <typename Call>
+  bool Timed(std::string_view name, Call call);
   void ReportType(std::string_view key, const PrefValue& value, const char* wanted) const;
+  // Logs what went wrong on the disk thread since the last call; true if nothing did.
+  bool ReportBackgroundErrors();
 
   std::filesystem::path path_;
   std::unique_ptr<Database> database_;
@@ -91,4 +111,5 @@ class PrefsStore final {
   bool retryDue_ = false;
   // Keys whose type did not fit a read: warned about once until they are set.
   mutable std::set<std::string, std::less<>> reported_;
+  CallTimer callTimer_;
 };

@@ -26,8 +26,10 @@ constexpr int kKeys = 5;
 std::string Key(int k) { return std::string("run.key").append(std::to_string(k)); }
 
 // The child: saves iteration i into all five keys (three types) and then tells
-// the parent i is durable, until it is killed.
-[[noreturn]] void SaveForever(const fs::path& path, int reportFd) {
+// the parent i is durable, until it is killed. Every `savesPerScene` saves (when
+// not 0) it checkpoints, as a scene change does, so kills also land while the
+// log is being folded back into the file.
+[[noreturn]] void SaveForever(const fs::path& path, int reportFd, int savesPerScene) {
   const auto store = PrefsStore::Open(path);
   if (!store->IsPersistent()) ::_exit(2);
   for (int i = 1;; ++i) {
@@ -38,6 +40,7 @@ std::string Key(int k) { return std::string("run.key").append(std::to_string(k))
     store->SetInt(Key(4), i);
     if (!store->Save()) ::_exit(3);
     if (::write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
+    if (savesPerScene != 0 && i % savesPerScene == 0) store->Checkpoint();
   }
 }
 
@@ -72,6 +75,7 @@ struct KillTiming {
   const char* name;
   int savesFirst;    // reports to wait for before the kill
   int delayMicros;   // then this long, so the kill lands at different points of a save
+  int savesPerScene = 0;
 };
 
 void PrintTo(const KillTiming& timing, std::ostream* out) { *out << timing.name; }
@@ -101,7 +105,7 @@ TEST_P(PrefsKillTest, SaveLoopKilledMidwayLeavesAWholeSave) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(fds[0]);
-    SaveForever(path, fds[1]);
+    SaveForever(path, fds[1], GetParam().savesPerScene);
   }
   ::close(fds[1]);
 
@@ -141,6 +145,8 @@ const KillTiming kTimings[] = {
     {"MidLoop", 200, 37},
     {"LongRun", 1500, 510},
     {"LongRunOffBeat", 3000, 1013},
+    {"WhileFolding", 400, 90, 20},
+    {"RightAfterAFold", 1000, 0, 50},
 };
 
 INSTANTIATE_TEST_SUITE_P(Timings, PrefsKillTest, ::testing::ValuesIn(kTimings),

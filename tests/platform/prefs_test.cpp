@@ -327,11 +327,19 @@ TEST_F(PrefsStoreTest, SavesStayInTheLogUntilCheckpoint) {
   EXPECT_GE(SizeOrZero(wal), static_cast<std::uintmax_t>(kSaves * pageSize));
 
   ASSERT_TRUE(store->Checkpoint());
-  EXPECT_EQ(SizeOrZero(wal), 0u);
+  store->WaitForDisk();  // the fold runs off the frame
   // The main file alone now holds the last save.
   const fs::path copy = dir_.path() / "copy.sqlite";
   fs::copy_file(StoreFile(), copy);
   EXPECT_EQ(QueryInt(copy, "SELECT value FROM prefs WHERE key = 'distance'"), kSaves);
+
+  // The log starts over once folded: the next scene's saves reuse it, not grow it.
+  const std::uintmax_t folded = SizeOrZero(wal);
+  for (int i = 1; i <= 100; ++i) {
+    store->SetInt("distance", kSaves + i);
+    ASSERT_TRUE(store->Save());
+  }
+  EXPECT_EQ(SizeOrZero(wal), folded);
 }
 
 TEST_F(PrefsStoreTest, ClosingCheckpointsTheLog) {
