@@ -73,7 +73,11 @@ void AdsManager::GetReward() {
   if (isVideo) return;
   if (SceneManager::ActiveSceneName() != "Menu") {
     isVideo = true;
-    if (GameManager::instance) GameManager::instance->GetBonus();
+    if (GameManager* race = GameManager::instance.get()) {
+      race->GetBonus();
+      // The bonus is paid once a run: no second ad for nothing.
+      race->CloseBonus();
+    }
     return;
   }
   Menu* menu = Menu::instance.get();

@@ -29,6 +29,7 @@ class AdsRaceTest : public RaceRig {
     PlayerPrefs::SetInt(PrefKeys::kMoney, 100);
     StartRace();
     race->racingTime = 50.0f;
+    race->bonusWin = &scene().CreateObject("BonusWin");
     race->ShowResult(0.0f, 100.9f, "title");
     ASSERT_EQ(race->bonusMon, 25);
   }
@@ -50,6 +51,8 @@ TEST_F(AdsRaceTest, TheRewardOfOneAdPaysTheBonusOnceHoweverOftenItArrives) {
   ads_.Send(AdEventKind::Closed);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kMoney), 110 + 25);
   EXPECT_TRUE(AdsManager::isVideo);
+  // Its button goes with it: a second ad would pay nothing.
+  EXPECT_FALSE(race->bonusWin->activeSelf());
   // Nothing of the menu's rewards happened in the race.
   EXPECT_TRUE(AdsManager::secondCar);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kX2Money), doubling);
@@ -64,6 +67,7 @@ TEST_F(AdsRaceTest, AClosedOrFailedAdPaysNoBonus) {
   AdsManager::instance->ShowRewardAd();
   ads_.Send(AdEventKind::Error, "the house ad failed to show");
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::kMoney), 110);
+  EXPECT_TRUE(race->bonusWin->activeSelf());
 }
 
 }  // namespace
