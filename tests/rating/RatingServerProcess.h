@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "rating/TestRatingDatabase.h"
+
 // The real rating server, started as a child process on loopback for one test and
 // stopped at the end. Port 0 lets the server take a free port, so tests run side
-// by side; Restart keeps the port and the database.
+// by side; Restart keeps the port and the database. The database is the SQLite
+// file at `db`, or the PostgreSQL database standing for it (TestRatingDatabase).
 class RatingServerProcess final {
  public:
   RatingServerProcess(std::filesystem::path db, std::vector<std::string> extraArgs = {}, int port = 0)
@@ -77,7 +80,7 @@ class RatingServerProcess final {
   }
 
   void Launch(int port) {
-    std::vector<std::string> args{"--db", db_.string(), "--port", std::to_string(port)};
+    std::vector<std::string> args{"--db", TestRatingDatabase::For(db_), "--port", std::to_string(port)};
     args.insert(args.end(), extra_.begin(), extra_.end());
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");

@@ -78,6 +78,7 @@ bool RatingServer::Bind(std::string& why) {
   endpoint(R"(/create\.php)", &RatingService::Create);
   endpoint(R"(/save_rating\.php)", &RatingService::Save);
   endpoint(R"(/load_rating\.php)", &RatingService::Load);
+  endpoint(R"(/place\.php)", &RatingService::Place);
 
   if (options.port == 0) {
     port_ = http.bind_to_any_port(options.host);

@@ -32,11 +32,6 @@ bool IsValidName(const std::string& name) {
 
 }  // namespace
 
-void RatingService::Invalidate() {
-  std::lock_guard lock(cacheMutex_);
-  cacheValid_ = false;
-}
-
 ServiceReply RatingService::Create(std::string_view body) {
   const auto form = FormBody::Parse(body);
   if (!form) return BadRequest("not a form");
@@ -51,7 +46,6 @@ ServiceReply RatingService::Create(std::string_view body) {
   if (!store_.Create(*name, static_cast<int>(*country), PlayerKey::Hash(key))) {
     return {200, RatingReplies::kNameTaken};
   }
-  Invalidate();
   return {200, std::string(RatingReplies::kCreated) + " " + RatingReplies::kKeyMarker + key};
 }
 
@@ -74,10 +68,7 @@ ServiceReply RatingService::Save(std::string_view body) {
       return {403, "the key does not match this name\n"};
     }
   }
-  if (*rating > player->rating) {
-    store_.RaiseRating(*name, *rating);
-    Invalidate();
-  }
+  if (*rating > player->rating) store_.RaiseRating(*name, *rating);
   return {200, RatingReplies::kSaved};
 }
 
@@ -89,8 +80,11 @@ ServiceReply RatingService::Load(std::string_view body) {
   const auto name = form->Single("Name");
   if (name && name->size() > 4 * PlayerName::kMaxCharacters) return BadRequest("the name is too long");
 
+  // Read before the table, so a change committed meanwhile moves it past the
+  // version kept with this table.
+  const std::int64_t version = store_.TableVersion();
   std::lock_guard lock(cacheMutex_);
-  if (!cacheValid_) {
+  if (version != cachedVersion_) {
     nlohmann::json table = nlohmann::json::array();
     for (const auto& player : store_.Top(limits_.tableRows)) {
       table.push_back(player.name);
@@ -98,7 +92,18 @@ ServiceReply RatingService::Load(std::string_view body) {
       table.push_back(std::to_string(player.rating));
     }
     cachedTable_ = table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    cacheValid_ = true;
+    cachedVersion_ = version;
   }
   return {200, cachedTable_, "application/json; charset=utf-8"};
+}
+
+ServiceReply RatingService::Place(std::string_view body) {
+  const auto form = FormBody::Parse(body);
+  if (!form) return BadRequest("not a form");
+  const auto name = form->Single("Name");
+  if (!name) return BadRequest("Name is required once");
+  if (!IsValidName(*name)) return {404, "no player of that name\n"};
+  const std::int64_t place = store_.Place(*name);
+  if (place == 0) return {404, "no player of that name\n"};
+  return {200, std::to_string(place)};
 }

@@ -25,6 +25,9 @@ struct ServiceReply {
 //                                  the game cannot award
 //   load (Name)                 -> 200 JSON array of strings, triples of name,
 //                                  country and rating, best first
+//   place (Name)                -> 200 the player's place in decimal (1 is the
+//                                  best), 404 for an unknown name; for tools and
+//                                  sites, the game does not ask for it
 // A malformed request gets 400 with a one-line reason.
 class RatingService final {
  public:
@@ -33,16 +36,17 @@ class RatingService final {
   ServiceReply Create(std::string_view body);
   ServiceReply Save(std::string_view body);
   ServiceReply Load(std::string_view body);
+  ServiceReply Place(std::string_view body);
 
   const RatingLimits& limits() const { return limits_; }
 
  private:
-  void Invalidate();
-
   RatingStore& store_;
   RatingLimits limits_;
-  // The load reply, kept until a create or a higher rating changes the table.
+  // The load reply, kept while the store's table version stays the same: any
+  // process's create or higher rating moves it on, so servers sharing one
+  // database never serve an older table than the others.
   std::mutex cacheMutex_;
   std::string cachedTable_;
-  bool cacheValid_ = false;
+  std::int64_t cachedVersion_ = -1;
 };

@@ -16,11 +16,14 @@ struct StoredPlayer {
 };
 
 // Where the rating server keeps its players. The service talks to storage only
-// through this interface, so another database can stand in for SQLite.
+// through this interface: SQLite for one machine, PostgreSQL for any number of
+// server processes in front of one database.
 //
 // Implementations are called from several server threads at once and must be
 // safe for that. Players with equal ratings are listed in the order they were
-// created, so the table is stable from one load to the next.
+// created, so the table is stable from one load to the next. Everything a
+// server must agree on with the others (players, ratings, key hashes) lives in
+// the store, never in one process.
 class RatingStore {
  public:
   virtual ~RatingStore() = default;
@@ -34,4 +37,13 @@ class RatingStore {
   // The best `limit` players, highest rating first, ties in creation order.
   virtual std::vector<StoredPlayer> Top(int limit) = 0;
   virtual std::int64_t PlayerCount() = 0;
+  // 1 for the best player; 0 when there is no such player. Ties count in
+  // creation order, as in Top.
+  virtual std::int64_t Place(const std::string& name) = 0;
+  // Changes whenever the table may have changed, also through another process
+  // on the same database, so a cached table can be checked cheaply. Read it
+  // before reading the table it vouches for.
+  virtual std::int64_t TableVersion() = 0;
+  // Many players at once (benchmarks, imports); names already taken are skipped.
+  virtual void CreateMany(const std::vector<StoredPlayer>& players) = 0;
 };

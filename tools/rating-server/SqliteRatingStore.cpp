@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -44,23 +45,64 @@ SqliteRatingStore::SqliteRatingStore(const std::string& path) {
   sqlite3_busy_timeout(db_, 5000);
   Execute("PRAGMA journal_mode=WAL");
   Execute("PRAGMA synchronous=NORMAL");
-  Execute(
-      "CREATE TABLE IF NOT EXISTS players ("
-      " id INTEGER PRIMARY KEY,"
-      " name TEXT NOT NULL UNIQUE,"
-      " country INTEGER NOT NULL,"
-      " rating INTEGER NOT NULL DEFAULT 0,"
-      " key_hash TEXT NOT NULL DEFAULT '')");
-  Execute("CREATE INDEX IF NOT EXISTS players_by_rating ON players (rating DESC, id ASC)");
+  Migrate();
   insert_ = Prepare("INSERT OR IGNORE INTO players (name, country, rating, key_hash) VALUES (?1, ?2, 0, ?3)");
   find_ = Prepare("SELECT name, country, rating, key_hash FROM players WHERE name = ?1");
   raise_ = Prepare("UPDATE players SET rating = max(rating, ?2) WHERE name = ?1");
   top_ = Prepare("SELECT name, country, rating FROM players ORDER BY rating DESC, id ASC LIMIT ?1");
   count_ = Prepare("SELECT count(*) FROM players");
+  // Both counts are range scans of players_by_rating: the rows ahead of the
+  // player, never the whole table.
+  place_ = Prepare(
+      "SELECT (SELECT count(*) FROM players WHERE rating > me.rating)"
+      " + (SELECT count(*) FROM players WHERE rating = me.rating AND id <= me.id)"
+      " FROM players AS me WHERE name = ?1");
+  dataVersion_ = Prepare("PRAGMA data_version");
+}
+
+void SqliteRatingStore::Migrate() {
+  // Each step brings the file from version i to i + 1. The first adopts files of
+  // servers that kept no version (their table and index are the same).
+  static const char* const kSteps[] = {
+      "CREATE TABLE IF NOT EXISTS players ("
+      " id INTEGER PRIMARY KEY,"
+      " name TEXT NOT NULL UNIQUE,"
+      " country INTEGER NOT NULL,"
+      " rating INTEGER NOT NULL DEFAULT 0,"
+      " key_hash TEXT NOT NULL DEFAULT '');"
+      "CREATE INDEX IF NOT EXISTS players_by_rating ON players (rating DESC, id ASC);",
+  };
+  static_assert(std::size(kSteps) == kSchemaVersion);
+  // BEGIN IMMEDIATE takes the write lock first, so two servers opening one new
+  // file migrate it once.
+  Execute("BEGIN IMMEDIATE");
+  try {
+    sqlite3_stmt* read = Prepare("PRAGMA user_version");
+    const std::int64_t version = QueryInt(read);
+    sqlite3_finalize(read);
+    if (version > kSchemaVersion) {
+      throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                               ", newer than this server's " + std::to_string(kSchemaVersion));
+    }
+    for (std::int64_t step = version; step < kSchemaVersion; ++step) Execute(kSteps[step]);
+    if (version != kSchemaVersion) Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    Execute("COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+std::int64_t SqliteRatingStore::QueryInt(sqlite3_stmt* statement) {
+  StatementScope scope(statement);
+  if (sqlite3_step(statement) != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
+  return sqlite3_column_int64(statement, 0);
 }
 
 SqliteRatingStore::~SqliteRatingStore() {
-  for (sqlite3_stmt* statement : {insert_, find_, raise_, top_, count_}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {insert_, find_, raise_, top_, count_, place_, dataVersion_}) {
+    sqlite3_finalize(statement);
+  }
   sqlite3_close(db_);
 }
 
@@ -88,7 +130,9 @@ bool SqliteRatingStore::Create(const std::string& name, int country, const std::
   sqlite3_bind_int(insert_, 2, country);
   BindText(insert_, 3, keyHash);
   if (sqlite3_step(insert_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-  return sqlite3_changes(db_) == 1;
+  if (sqlite3_changes(db_) != 1) return false;
+  ++version_;
+  return true;
 }
 
 std::optional<StoredPlayer> SqliteRatingStore::Find(const std::string& name) {
@@ -108,6 +152,7 @@ bool SqliteRatingStore::RaiseRating(const std::string& name, std::int64_t rating
   BindText(raise_, 1, name);
   sqlite3_bind_int64(raise_, 2, rating);
   if (sqlite3_step(raise_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+  ++version_;
   return sqlite3_changes(db_) == 1;
 }
 
@@ -126,9 +171,27 @@ std::vector<StoredPlayer> SqliteRatingStore::Top(int limit) {
 
 std::int64_t SqliteRatingStore::PlayerCount() {
   std::lock_guard lock(mutex_);
-  StatementScope scope(count_);
-  if (sqlite3_step(count_) != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
-  return sqlite3_column_int64(count_, 0);
+  return QueryInt(count_);
+}
+
+std::int64_t SqliteRatingStore::Place(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  StatementScope scope(place_);
+  BindText(place_, 1, name);
+  const int step = sqlite3_step(place_);
+  if (step == SQLITE_DONE) return 0;
+  if (step != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
+  return sqlite3_column_int64(place_, 0);
+}
+
+std::int64_t SqliteRatingStore::TableVersion() {
+  std::lock_guard lock(mutex_);
+  const std::int64_t dataVersion = QueryInt(dataVersion_);
+  if (dataVersion != lastDataVersion_) {
+    lastDataVersion_ = dataVersion;
+    ++version_;
+  }
+  return version_;
 }
 
 void SqliteRatingStore::CreateMany(const std::vector<StoredPlayer>& players) {
@@ -145,4 +208,5 @@ void SqliteRatingStore::CreateMany(const std::vector<StoredPlayer>& players) {
   }
   sqlite3_finalize(insert);
   Execute("COMMIT");
+  ++version_;
 }

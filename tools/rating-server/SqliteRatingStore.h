@@ -9,7 +9,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The players in one SQLite file (WAL mode). One connection, guarded by a mutex:
+// The players in one SQLite file (WAL mode). The schema is versioned in the file's
+// user_version and brought up to date when the store opens. One connection, guarded by a mutex:
 // the server's threads take turns, which SQLite would make them do anyway for
 // writes. Every statement is prepared once with bound parameters.
 class SqliteRatingStore final : public RatingStore {
@@ -25,13 +26,19 @@ class SqliteRatingStore final : public RatingStore {
   bool RaiseRating(const std::string& name, std::int64_t rating) override;
   std::vector<StoredPlayer> Top(int limit) override;
   std::int64_t PlayerCount() override;
+  std::int64_t Place(const std::string& name) override;
+  std::int64_t TableVersion() override;
+  // In one transaction.
+  void CreateMany(const std::vector<StoredPlayer>& players) override;
 
-  // Many players in one transaction (benchmarks, imports); names already taken are skipped.
-  void CreateMany(const std::vector<StoredPlayer>& players);
+  // The schema version this server writes; a file of a later one is refused.
+  static constexpr int kSchemaVersion = 1;
 
  private:
   void Execute(const char* sql);
   sqlite3_stmt* Prepare(const char* sql);
+  std::int64_t QueryInt(sqlite3_stmt* statement);
+  void Migrate();
 
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
@@ -40,4 +47,10 @@ class SqliteRatingStore final : public RatingStore {
   sqlite3_stmt* raise_ = nullptr;
   sqlite3_stmt* top_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* place_ = nullptr;
+  sqlite3_stmt* dataVersion_ = nullptr;
+  // Counts this connection's writes and the commits of other connections
+  // (which SQLite's data_version reveals), so the version moves on either.
+  std::int64_t version_ = 0;
+  std::int64_t lastDataVersion_ = -1;
 };

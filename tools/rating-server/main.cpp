@@ -2,7 +2,12 @@
 //
 //   sundown-rating-server --db ratings.db [--port 8443] [--host 127.0.0.1]
 //                         [--cert server.pem --key server.key] [--max-rating N]
-//                         [--rate N] [--burst N] [--rows N]
+//                         [--rate N] [--burst N] [--rows N] [--pool N]
+//
+// --db takes a file path (SQLite) or a PostgreSQL connection URI
+// ("postgresql://…"). Without --db the setting SUNDOWN_RATING_DB gives it, which
+// keeps a connection string out of process listings; a password belongs in a
+// ~/.pgpass file (or PGPASSFILE), never in either.
 //
 // Without --cert and --key it speaks plain HTTP and listens on loopback only.
 // With --port 0 it takes any free port. Once listening it prints one line,
@@ -17,14 +22,19 @@
 #include <string_view>
 #include <thread>
 
+#include <memory>
+
+#include "PostgresRatingStore.h"
 #include "RatingServer.h"
 #include "SqliteRatingStore.h"
 
 namespace {
 
 void Usage() {
-  std::cerr << "usage: sundown-rating-server --db PATH [--port N] [--host ADDRESS] [--cert FILE --key FILE]\n"
-               "       [--max-rating N] [--rate PER_SECOND] [--burst N] [--rows N] [--max-body BYTES]\n"
+  std::cerr << "usage: sundown-rating-server --db PATH|postgresql://... [--port N] [--host ADDRESS]\n"
+               "       [--cert FILE --key FILE] [--max-rating N] [--rate PER_SECOND] [--burst N] [--rows N]\n"
+               "       [--max-body BYTES] [--pool CONNECTIONS]\n"
+               "  without --db, SUNDOWN_RATING_DB gives the database\n"
                "  --max-rating defaults to "
             << RatingLimits::kDefaultMaxRating << ", the most the game can award\n";
 }
@@ -44,6 +54,7 @@ bool ParseNumber(std::string_view text, long long& out) {
 int main(int argc, char** argv) {
   ServerOptions options;
   std::string db;
+  int poolSize = 8;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -76,6 +87,8 @@ int main(int argc, char** argv) {
       options.burst = static_cast<double>(number);
     } else if (arg == "--rows" && numeric && number > 0 && number <= RatingLimits::kMostRows) {
       options.limits.tableRows = static_cast<int>(number);
+    } else if (arg == "--pool" && numeric && number > 0 && number <= 1000) {
+      poolSize = static_cast<int>(number);
     } else if (arg == "--max-body" && numeric && number >= 256) {
       options.maxBodyBytes = static_cast<std::size_t>(number);
     } else {
@@ -83,6 +96,9 @@ int main(int argc, char** argv) {
       Usage();
       return 2;
     }
+  }
+  if (db.empty()) {
+    if (const char* fromEnvironment = std::getenv("SUNDOWN_RATING_DB")) db = fromEnvironment;
   }
   if (db.empty()) {
     Usage();
@@ -99,8 +115,14 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    SqliteRatingStore store(db);
-    RatingServer server(store, options);
+    // The connection string stays inside the store: never printed, also not in errors.
+    std::unique_ptr<RatingStore> store;
+    if (PostgresRatingStore::IsConnectionString(db)) {
+      store = std::make_unique<PostgresRatingStore>(db, poolSize);
+    } else {
+      store = std::make_unique<SqliteRatingStore>(db);
+    }
+    RatingServer server(*store, options);
     std::string why;
     if (!server.Bind(why)) {
       std::cerr << "sundown-rating-server: " << why << "\n";

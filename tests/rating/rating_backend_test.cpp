@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "rating/RatingHttp.h"
+#include "rating/RatingServerProcess.h"
+#include "rating/TestRatingDatabase.h"
+#include "support/TempDir.h"
+
+// What holds for the rating server on either store (SQLite by default, PostgreSQL
+// in the runs CTest prefixes with "Postgres."): servers sharing one database are
+// interchangeable, the schema is versioned, a place is served for any player.
+namespace {
+
+const std::vector<std::string> kOpenRate{"--burst", "2000", "--rate", "2000"};
+
+std::string Table(RatingHttp& http) { return http.Post("load_rating.php", {{"Name", ""}}).text; }
+
+// Runs SQL on the test's database, whichever store it is.
+void OnDatabase(const std::filesystem::path& path, const std::string& sql) {
+  if (TestRatingDatabase::UsesPostgres()) {
+    TestRatingDatabase::For(path);
+    TestRatingDatabase::Execute(TestRatingDatabase::DatabaseName(path), sql);
+    return;
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST(RatingBackendTest, ServersOnOneDatabaseGiveTheSameAnswers) {
+  TempDir dir{"sundown-rating-backend"};
+  RatingServerProcess first(dir.path() / "ratings.db", kOpenRate);
+  RatingServerProcess second(dir.path() / "ratings.db", kOpenRate);
+  RatingHttp a{first.port()};
+  RatingHttp b{second.port()};
+
+  // Each server has loaded (and cached) the empty table before anything changes.
+  ASSERT_EQ(Table(a), "[]");
+  ASSERT_EQ(Table(b), "[]");
+  const std::string key = a.Register("Marta", 4);
+  ASSERT_FALSE(key.empty());
+  EXPECT_EQ(b.Post("create.php", {{"Name", "Marta"}, {"Country", "1"}}).text, "Пользователь с таким именем уже существует");
+  EXPECT_EQ(Table(b), R"(["Marta","4","0"])");
+
+  // The key made by one server is checked by the other; a raise there reaches the first's table.
+  EXPECT_EQ(b.Save("Marta", "700", key + "0").status, 403);
+  EXPECT_EQ(b.Save("Marta", "700", key).status, 200);
+  const std::string bobKey = b.Register("Bob", 2);
+  EXPECT_EQ(a.Save("Bob", "700", bobKey).status, 200);
+  EXPECT_EQ(Table(a), R"(["Marta","4","700","Bob","2","700"])");
+  EXPECT_EQ(Table(a), Table(b));
+
+  // Places count ties in registration order, on both servers alike.
+  for (RatingHttp* http : {&a, &b}) {
+    EXPECT_EQ(http->Post("place.php", {{"Name", "Marta"}}).text, "1");
+    EXPECT_EQ(http->Post("place.php", {{"Name", "Bob"}}).text, "2");
+    EXPECT_EQ(http->Post("place.php", {{"Name", "Nobody"}}).status, 404);
+  }
+  EXPECT_EQ(a.Save("Bob", "701", bobKey).status, 200);
+  EXPECT_EQ(b.Post("place.php", {{"Name", "Bob"}}).text, "1");
+  EXPECT_EQ(b.Post("place.php", {{"Name", "Marta"}}).text, "2");
+}
+
+TEST(RatingBackendTest, ADatabaseOfANewerSchemaIsRefusedAndLeftAsItIs) {
+  TempDir dir{"sundown-rating-backend"};
+  const auto path = dir.path() / "ratings.db";
+  { RatingServerProcess server(path, kOpenRate); }  // creates the schema
+  OnDatabase(path, TestRatingDatabase::UsesPostgres() ? "UPDATE schema_version SET version = 99"
+                                                      : "PRAGMA user_version = 99");
+  std::string errors;
+  const int code = RatingServerProcess::RunToExit({"--db", TestRatingDatabase::For(path), "--port", "0"}, errors);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(errors.find("schema version 99"), std::string::npos) << errors;
+}
+
+TEST(RatingBackendTest, AFileFromAServerWithoutSchemaVersionsKeepsItsPlayers) {
+  if (TestRatingDatabase::UsesPostgres()) GTEST_SKIP() << "only SQLite files were written without a version";
+  TempDir dir{"sundown-rating-backend"};
+  const auto path = dir.path() / "ratings.db";
+  OnDatabase(path,
+             "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, country INTEGER NOT NULL,"
+             " rating INTEGER NOT NULL DEFAULT 0, key_hash TEXT NOT NULL DEFAULT '');"
+             "INSERT INTO players (name, country, rating) VALUES ('Old', 3, 42);");
+  RatingServerProcess server(path, kOpenRate);
+  RatingHttp http{server.port()};
+  EXPECT_EQ(Table(http), R"(["Old","3","42"])");
+  EXPECT_EQ(http.Post("place.php", {{"Name", "Old"}}).text, "1");
+}
+
+TEST(RatingBackendTest, LostDatabaseSessionsAreReplacedWithoutFailingARequest) {
+  if (!TestRatingDatabase::UsesPostgres()) GTEST_SKIP() << "SQLite has no sessions to lose";
+  TempDir dir{"sundown-rating-backend"};
+  const auto path = dir.path() / "ratings.db";
+  RatingServerProcess server(path, {"--burst", "2000", "--rate", "2000", "--pool", "2"});
+  RatingHttp http{server.port()};
+  const std::string key = http.Register("Marta", 4);
+  // As a database restart or a proxy cutting idle sessions would.
+  OnDatabase(path,
+             "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+             " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  EXPECT_EQ(http.Save("Marta", "300", key).status, 200);
+  EXPECT_EQ(Table(http), R"(["Marta","4","300"])");
+  EXPECT_EQ(http.Post("place.php", {{"Name", "Marta"}}).text, "1");
+}
+
+TEST(RatingBackendTest, AConnectionStringIsNeverPrinted) {
+  // A database that does not exist, with a password in the string: the error says why, not what.
+  const std::string uri = "postgresql://sundown:hunter2secret@127.0.0.1:1/nowhere?connect_timeout=2";
+  std::string errors;
+  const int code = RatingServerProcess::RunToExit({"--db", uri, "--port", "0"}, errors);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(errors.find("cannot connect to the PostgreSQL database"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("hunter2secret"), std::string::npos) << errors;
+}
