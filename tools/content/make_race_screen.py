@@ -80,7 +80,8 @@ ROW_Y = {"Distance": 150, "Zombie": 95, "Destoies": 40, "AvSpeed": -15, "Total":
 
 def bonus_ad_button():
     """The result window's bonus: a rewarded ad pays it (the ads manager calls the race's GetBonus)."""
-    ad = house_ad.watch_button("ShowRewardAd", [70, 0], "x2.5", "race.bonus", sprite="ui.Bonus")
+    ad = house_ad.watch_button("ShowRewardAd", [70, 0], "x2.5", "race.bonus", sprite="ui.Bonus", children=[
+        {"name": "BonusAdIcon", "position": [-95, 0], "components": [{"type": "Image", "sprite": "garage.video"}]}])
     ad["components"][2]["fontSize"] = 28
     return ad
 
