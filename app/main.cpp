@@ -40,40 +40,46 @@ struct CommandLine {
   std::string recordAudio;
 };
 
-bool Parse(int argc, char** argv, CommandLine& line) {
+// Empty when the command line is good, else the one line that says what is wrong.
+std::string Parse(int argc, char** argv, CommandLine& line) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    const std::string arg = argv[i];
+    std::string text;
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) return false;
       out = argv[++i];
       return true;
     };
-    std::string text;
+    const auto needs = [&arg](const char* what) { return "sundown: " + arg + " needs " + what; };
     if (arg == "--headless") {
       line.headless = true;
     } else if (arg == "--script") {
-      if (!value(line.script)) return false;
+      if (!value(line.script)) return needs("a script file, or - for standard input");
     } else if (arg == "--store") {
       // An empty path would quietly mean the default store: the player's own.
-      if (!value(text) || text.empty()) return false;
+      if (!value(text) || text.empty()) return needs("a file path");
       line.options.storePath = text;
     } else if (arg == "--lang") {
-      if (!value(line.options.language)) return false;
+      if (!value(line.options.language)) return needs("a language code, e.g. ja");
     } else if (arg == "--record-audio") {
-      if (!value(line.recordAudio) || line.recordAudio.empty()) return false;
+      if (!value(line.recordAudio) || line.recordAudio.empty()) return needs("a WAV file path");
     } else if (arg == "--fullscreen") {
       line.window.fullscreen = true;
     } else if (arg == "--window") {
-      if (!value(text) || !ParseWindowSize(text, line.window.width, line.window.height)) return false;
+      if (!value(text) || !ParseWindowSize(text, line.window.width, line.window.height)) {
+        return needs("a size WxH, e.g. 1280x720 (320x240 up to 16384 a side)");
+      }
     } else if (arg == "--seed") {
-      if (!value(text)) return false;
+      if (!value(text)) return needs("a number");
       const auto result = std::from_chars(text.data(), text.data() + text.size(), line.options.seed);
-      if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+      if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return "sundown: --seed needs a whole number from 0, not " + text;
+      }
     } else {
-      return false;
+      return "sundown: unknown option " + arg;
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -100,8 +106,8 @@ int main(int argc, char** argv) {
     return DataCheck(argc == 3 ? std::filesystem::path(argv[2]) : DataDirectory()).Run(std::cout);
   }
   CommandLine line;
-  if (!Parse(argc, argv, line)) {
-    std::cerr << kUsage;
+  if (const std::string wrong = Parse(argc, argv, line); !wrong.empty()) {
+    std::cerr << wrong << "\n" << kUsage;
     return 2;
   }
 #ifdef SUNDOWN_WEB_PAGE

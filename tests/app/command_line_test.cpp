@@ -14,8 +14,10 @@ struct Output {
   std::string out;  // standard output only
 };
 
-Output RunGame(const std::string& arguments) {
-  const std::string command = std::string(SUNDOWN_BINARY) + " " + arguments + " 2>/dev/null";
+// `streams` picks what is read: standard output alone, or (with "2>&1 >/dev/null")
+// standard error alone.
+Output RunGame(const std::string& arguments, const std::string& streams = "2>/dev/null") {
+  const std::string command = std::string(SUNDOWN_BINARY) + " " + arguments + " " + streams;
   FILE* pipe = popen(command.c_str(), "r");
   Output run;
   char buffer[4096];
@@ -33,6 +35,30 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndSucceed) {
   EXPECT_EQ(RunGame("--help").out.rfind("usage: sundown", 0), 0u);
   EXPECT_EQ(RunGame("--version").out.rfind("sundown ", 0), 0u);
   EXPECT_NE(RunGame("--bogus").code, 0);
+}
+
+// A wrong command line says what is wrong in its first line, then shows the usage,
+// and ends with the usage-error code.
+TEST(CommandLineTest, AWrongCommandLineNamesTheProblemThenShowsTheUsage) {
+  const struct {
+    const char* arguments;
+    const char* firstLine;
+  } cases[] = {
+      {"--bogus", "sundown: unknown option --bogus"},
+      {"--store", "sundown: --store needs a file path"},
+      {"--store ''", "sundown: --store needs a file path"},
+      {"--window 1280", "sundown: --window needs a size WxH"},
+      {"--window 100x100", "sundown: --window needs a size WxH"},
+      {"--seed x", "sundown: --seed needs a whole number from 0, not x"},
+      {"--headless --script", "sundown: --script needs a script file"},
+  };
+  for (const auto& c : cases) {
+    const Output run = RunGame(c.arguments, "2>&1 >/dev/null");
+    EXPECT_EQ(run.code, 2) << c.arguments;
+    EXPECT_EQ(run.out.rfind(c.firstLine, 0), 0u) << c.arguments << ": " << run.out;
+    const auto secondLine = run.out.find('\n') + 1;
+    EXPECT_EQ(run.out.compare(secondLine, 14, "usage: sundown"), 0) << c.arguments << ": " << run.out;
+  }
 }
 
 // A tool reading the events through a pipe sees each line as it is written, not

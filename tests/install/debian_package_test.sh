@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The .deb CPack makes from the build folder passes lintian with no error or warning.
+# The two .debs CPack makes from the build folder (the game, the rating server) pass
+# lintian with no error or warning.
 #   debian_package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -7,10 +8,15 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cd "$build"
 cpack -G DEB -B "$out" >/dev/null
-deb=$(ls "$out"/sundown_*.deb)
-dpkg-deb -f "$deb" Depends | grep -q libsdl2 || { echo "the package's dependencies were not computed"; exit 1; }
+game=$(ls "$out"/sundown_*.deb)
+server=$(ls "$out"/sundown-rating-server_*.deb)
+dpkg-deb -f "$game" Depends | grep -q libsdl2 || { echo "the game's dependencies were not computed"; exit 1; }
+dpkg-deb -c "$server" | grep -q "usr/bin/sundown-rating-server" || { echo "the server package has no server"; exit 1; }
+if dpkg-deb -c "$game" | grep -q "sundown-rating-server"; then echo "the game's package carries the server"; exit 1; fi
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning "$deb" 2>&1 | grep -v "running with root privileges" || true
-  lintian --fail-on error,warning "$deb" >/dev/null 2>&1
+  for deb in "$game" "$server"; do
+    lintian --fail-on error,warning "$deb" 2>&1 | grep -v "running with root privileges" || true
+    lintian --fail-on error,warning "$deb" >/dev/null 2>&1
+  done
 fi
 echo "debian package: ok"
