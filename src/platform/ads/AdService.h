@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 // Rewarded video ads, as the game asks for them: start the service, ask whether a
 // rewarded ad is ready, show it, and hear what happened through one handler.
