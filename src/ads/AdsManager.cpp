@@ -60,7 +60,7 @@ void AdsManager::HandleAdEvent(AdEventKind kind, const AdError& error) {
   switch (kind) {
     case AdEventKind::Opened: Log::Info("ads: the rewarded ad is shown"); break;
     case AdEventKind::Closed: Log::Info("ads: the rewarded ad was closed"); break;
-    case AdEventKind::Error: Log::Info("ads: the rewarded ad failed: " + error.ToString()); break;
+    case AdEventKind::Error: Log::Warning("ads: the rewarded ad failed: " + error.ToString()); break;
     case AdEventKind::Reward:
       Log::Info("ads: the reward is granted");
       GetReward();
