@@ -19,6 +19,7 @@
 #include "platform/physics/WheelJoint2D.h"
 #include "race/GameManager.h"
 #include "world/Ragdoll.h"
+#include "world/TriggerLayers.h"
 #include "world/Weapon.h"
 
 Instance<CarController> CarController::instance;
@@ -90,6 +91,7 @@ void CarController::Start() {
   static constexpr int kIgnoredLayerPairs[][2] = {{6, 7}, {9, 0}, {9, 7}, {9, 8}, {0, 10},
                                                   {8, 15}, {7, 15}, {6, 6}, {6, 15}};
   for (const auto& pair : kIgnoredLayerPairs) Physics2D::IgnoreLayerCollision(pair[0], pair[1], true);
+  TriggerLayers::IgnoreUnheardOverlaps();
 
   if (carSound) {
     if (PlayerPrefs::GetFloat(PrefKeys::kSound) == 0.0f) carSound->volume = 0.0f;

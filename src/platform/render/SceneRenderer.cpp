@@ -206,8 +206,27 @@ struct SceneRenderer::Impl {
                              {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)},
                              {0.0f, 0.0f}});
     }
-    SDL_RenderGeometry(renderer, nullptr, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
-                       batch.indices().data(), static_cast<int>(batch.indices().size()));
+    // Blending costs the software renderer a scratch surface per triangle, and an
+    // opaque one looks the same without it: runs of opaque triangles are drawn
+    // unblended, the translucent ones between them blended, in their order.
+    const std::vector<int>& indices = batch.indices();
+    const auto opaque = [&](std::size_t triangle) {
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (sdlVertices[static_cast<std::size_t>(indices[triangle + k])].color.a != 255) return false;
+      }
+      return true;
+    };
+    std::size_t start = 0;
+    while (start < indices.size()) {
+      const bool solid = opaque(start);
+      std::size_t end = start + 3;
+      while (end < indices.size() && opaque(end) == solid) end += 3;
+      SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer, nullptr, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
+                         indices.data() + start, static_cast<int>(end - start));
+      start = end;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     batch.Clear();
   }
 
