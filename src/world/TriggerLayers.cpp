@@ -15,14 +15,14 @@ constexpr int kZombiePart = 13;   // a zombie's limbs and body
 constexpr int kRocket = 14;       // hears zombie parts
 constexpr int kSegment = 15;      // road segments and zombie roots: triggers no one on them listens to
 
-// The car keeps its overlap with the activation area: without it the runs come
-// out different, so something still depends on it.
+// The car keeps its overlaps with the activation area and the weapon, and the
+// ground objects theirs with the weapon: without them the same runs come out
+// different, so something still depends on those.
 constexpr int kPairs[][2] = {
-    {kZombiePart, kActivation}, {kZombiePart, kSegment},                         // ragdoll parts
-    {kDebris, kWeapon},         {kDebris, kSaw},         {kDebris, kRocket},     // debris
-    {kCar, kSaw},               {kCar, kRocket},         {kCar, kWeapon},
-    {kGround, kSegment},        {kGround, kWeapon},      {kGround, kRocket},
-    {kSaw, kSegment},           {kSaw, kActivation},     {kRocket, kSegment}, {kRocket, kActivation},
+    {kZombiePart, kActivation}, {kZombiePart, kSegment},                      // ragdoll parts
+    {kDebris, kWeapon},         {kDebris, kSaw},        {kDebris, kRocket},   // debris
+    {kCar, kSaw},               {kCar, kRocket},        {kGround, kSegment},  {kGround, kRocket},
+    {kSaw, kSegment},           {kSaw, kActivation},    {kRocket, kSegment},  {kRocket, kActivation},
 };
 
 }  // namespace
