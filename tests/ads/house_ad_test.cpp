@@ -60,7 +60,7 @@ class HouseAdTest : public LoopFixture {
   }
   void Start(const char* setting, float seconds = 6.0f, bool withOverlay = true) {
     if (setting) setenv("SUNDOWN_ADS", setting, 1);
-    Load("Menu", [this, seconds, withOverlay](Scene& s) {
+    Load("Menu", [seconds, withOverlay](Scene& s) {
       if (!withOverlay) return;
       GameObject& holder = s.CreateObject("AdOverlay");
       GameObject& screen = s.CreateObject("AdScreen", &holder);

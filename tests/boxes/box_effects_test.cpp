@@ -254,7 +254,10 @@ TEST(BoxEffectAssets, EveryEffectHasNineNamesAColourAVoiceAndADuration) {
                            "WeaponEffect", "WheelBuffEffect", "WheelDeEffect"}) {
     auto effect = BoxEffectData::Find(type);
     ASSERT_NE(effect, nullptr) << type;
-    EXPECT_EQ(typeid(*effect), typeid(*BoxEffectData::Make(type))) << type;
+    const auto made = BoxEffectData::Make(type);
+    const BoxEffect& found = *effect;
+    const BoxEffect& fresh = *made;
+    EXPECT_EQ(typeid(found), typeid(fresh)) << type;
     for (int lang = 0; lang < kLanguageCount; ++lang) EXPECT_FALSE(effect->nameEffect[lang].empty()) << type;
     EXPECT_NE(effect->nameEffect[0], effect->nameEffect[4]) << type << ": Japanese is its own";
     EXPECT_GT(effect->color.a, 0.0f) << type;
