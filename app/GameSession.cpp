@@ -14,10 +14,11 @@
 #include "platform/SystemLanguage.h"
 #include "platform/Time.h"
 #include "platform/ads/AdService.h"
+#include "replay/ReplayRecorder.h"
 
 GameSession::GameSession(const GameOptions& options) {
   const auto storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
-  store_ = PrefsStore::Open(storePath);
+  store_ = options.memoryStore ? PrefsStore::OpenInMemory() : PrefsStore::Open(storePath);
   PlayerPrefs::Use(store_.get());
   // Beside a store that opened as a file; a refused store (a folder, a device)
   // leaves the events in the game's own data folder.
@@ -45,6 +46,10 @@ GameSession::GameSession(const GameOptions& options) {
   if (const char* trusted = std::getenv("SUNDOWN_RATING_CA")) HttpClient::Get().settings.caFile = trusted;
   // Replies complete at the start of a frame, before any component runs.
   loop.AddFrameHook([] { HttpClient::Get().Poll(); });
+  if (options.recordReplays && !store_->Path().empty()) {
+    recorder_ = std::make_unique<ReplayRecorder>(store_->Path().parent_path() / "replays", SUNDOWN_VERSION);
+    loop.AddSceneChangeHook([this] { recorder_->SceneChanging(); });
+  }
 }
 
 GameSession::~GameSession() {
@@ -61,4 +66,8 @@ const std::string& GameSession::FatalError() const { return catalog_->FatalError
 
 void GameSession::Boot() { FrameLoop::Get().LoadScene(0); }
 
-void GameSession::RunFrame(float seconds) { FrameLoop::Get().RunFrame(seconds); }
+void GameSession::RunFrame(float seconds) {
+  if (recorder_) recorder_->FrameBegins(seconds);
+  FrameLoop::Get().RunFrame(seconds);
+  if (recorder_) recorder_->FrameEnded();
+}

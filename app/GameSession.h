@@ -7,6 +7,7 @@
 
 class ContentCatalog;
 class PrefsStore;
+class ReplayRecorder;
 
 // What the command line may set for one run of the game.
 struct GameOptions {
@@ -14,6 +15,10 @@ struct GameOptions {
   std::uint64_t seed = 1;
   std::string language;             // empty: the system's (LC_ALL, LC_MESSAGES, LANG)
   std::filesystem::path dataDirectory;  // empty: DataDirectory()
+  // Every run is recorded into "replays" beside the store (a playback records nothing).
+  bool recordReplays = true;
+  // A store in memory only, given up at the end (a playback's own start state).
+  bool memoryStore = false;
 };
 
 // One running game: the player's store, the data, the frame loop. Both the window
@@ -33,8 +38,11 @@ class GameSession final {
   PrefsStore& store() { return *store_; }
   // Empty while the game can go on; else why it cannot (a scene file it needs is broken).
   const std::string& FatalError() const;
+  // Null when runs are not recorded (a playback, a store that is not a file).
+  ReplayRecorder* replayRecorder() { return recorder_.get(); }
 
  private:
   std::unique_ptr<PrefsStore> store_;
   std::unique_ptr<ContentCatalog> catalog_;
+  std::unique_ptr<ReplayRecorder> recorder_;
 };

@@ -79,14 +79,6 @@ std::optional<PrefEntry> FindPref(const std::string& key) {
   return std::nullopt;
 }
 
-EventWriter::Members ToJson(const GameEvents::Value& value) {
-  if (const bool* b = std::get_if<bool>(&value)) return *b;
-  if (const int* i = std::get_if<int>(&value)) return *i;
-  if (const float* f = std::get_if<float>(&value)) return EventWriter::Tidy(*f);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  return std::get<std::string>(value);
-}
-
 std::string Usage(const std::string& command) {
   static const std::pair<const char*, const char*> usages[] = {
       {"scene", "scene <index|name>"},
@@ -134,7 +126,7 @@ HeadlessDriver::HeadlessDriver(GameSession& session, std::ostream& events, std::
   });
   GameEvents::SetListener([this](const std::string& kind, const GameEvents::Fields& fields) {
     EventWriter::Members members = EventWriter::Members::object();
-    for (const auto& [key, value] : fields) members[key] = ToJson(value);
+    for (const auto& [key, value] : fields) members[key] = EventWriter::FieldValue(value);
     events_.Write(kind, members);
     eventsSinceMark_.push_back(kind);
   });

@@ -10,6 +10,7 @@
 #include "DataCheck.h"
 #include "GameSession.h"
 #include "HeadlessDriver.h"
+#include "ReplayCommand.h"
 #include "WindowMode.h"
 #include "platform/DataPaths.h"
 #include "platform/StorePath.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sundown [--headless --script FILE|-] [--store PATH] [--seed N] [--lang CODE]\n"
+    "usage: sundown [--headless --script FILE|-] [--replay FILE] [--store PATH] [--seed N] [--lang CODE]\n"
     "               [--fullscreen] [--window WxH] [--record-audio FILE]\n"
     "  --headless     run without a window, driven by a script (see README); without it, a window\n"
     "  --script FILE  the driver script; - reads it from standard input\n"
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "  --fullscreen   open the window full screen\n"
     "  --window WxH   open the window at that size, e.g. 1920x1080 (default: as last left)\n"
     "  --record-audio FILE  headless: record the game's sound to a WAV file (runs in real time)\n"
+    "  --replay FILE  play a recorded run (see README: Replays); with --headless, print its events and\n"
+    "                 exit 1 if this game no longer makes the same run\n"
     "  --check-data [DIR]  check every data file (default: the game's data folder), list each problem\n"
     "  --help         print this and exit\n"
     "  --version      print the game's version and exit\n";
@@ -38,6 +41,7 @@ struct CommandLine {
   GameOptions options;
   WindowRequest window;
   std::string recordAudio;
+  std::string replay;
 };
 
 // Empty when the command line is good, else the one line that says what is wrong.
@@ -61,6 +65,8 @@ std::string Parse(int argc, char** argv, CommandLine& line) {
       line.options.storePath = text;
     } else if (arg == "--lang") {
       if (!value(line.options.language)) return needs("a language code, e.g. ja");
+    } else if (arg == "--replay") {
+      if (!value(line.replay) || line.replay.empty()) return needs("a replay file");
     } else if (arg == "--record-audio") {
       if (!value(line.recordAudio) || line.recordAudio.empty()) return needs("a WAV file path");
     } else if (arg == "--fullscreen") {
@@ -129,6 +135,13 @@ int main(int argc, char** argv) {
     }
     GameSession session(line.options);
     return WindowMode(session, line.window).Run();
+  }
+  if (!line.replay.empty()) {
+    if (!line.script.empty()) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    return PlayReplayHeadless(line.replay, line.options, std::cout, std::cerr);
   }
   if (line.script.empty()) {
     std::cerr << kUsage;

@@ -55,6 +55,11 @@ class FrameLoop final {
   // between their last two poses.
   float stepFraction() const { return stepFraction_; }
 
+  // Game seconds not yet used by a physics step; they carry over into the next frame
+  // and scene. A replay stores them at the start of a run and puts them back.
+  double stepAccumulator() const { return stepAccumulator_; }
+  void SetStepAccumulator(double seconds) { stepAccumulator_ = seconds; }
+
   // The game asked to end (the exit button). The window or the driver stops the loop.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

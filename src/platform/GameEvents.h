@@ -19,5 +19,8 @@ using Listener = std::function<void(const std::string& kind, const Fields& field
 void Emit(const std::string& kind, const Fields& fields = {});
 // One listener at a time; an empty function removes it.
 void SetListener(Listener listener);
+// A second, independent listener for the replay recorder, so a recorded run still
+// reaches the driver's listener. Called after the listener; empty removes it.
+void SetRecorder(Listener recorder);
 
 }  // namespace GameEvents

@@ -4,13 +4,36 @@
 
 namespace Random {
 namespace {
-std::mt19937_64& Engine() {
+std::mt19937_64& RawEngine() {
   static std::mt19937_64 engine(1);
   return engine;
 }
+Position& Current() {
+  static Position position;
+  return position;
+}
+// Every draw goes through here, so the count stays true.
+struct CountingEngine {
+  std::uint64_t operator()() {
+    ++Current().draws;
+    return RawEngine()();
+  }
+};
+CountingEngine Engine() { return {}; }
 }  // namespace
 
-void Seed(std::uint64_t seed) { Engine().seed(seed); }
+void Seed(std::uint64_t seed) {
+  RawEngine().seed(seed);
+  Current() = {seed, 0};
+}
+
+Position CurrentPosition() { return Current(); }
+
+void Restore(const Position& position) {
+  Seed(position.seed);
+  RawEngine().discard(position.draws);
+  Current().draws = position.draws;
+}
 
 int Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

@@ -20,6 +20,11 @@ class Button final : public Component {
   void Release();
   bool isHeld() const { return held_; }
 
+  // Told of every press and release that took effect (true for a press), before the
+  // button's own callbacks run: the replay recorder. One at a time; empty removes it.
+  using Observer = std::function<void(Button& button, bool pressed)>;
+  static void SetObserver(Observer observer);
+
  private:
   bool held_ = false;
 };
