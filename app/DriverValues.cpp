@@ -1,5 +1,6 @@
 #include "DriverValues.h"
 #include "DriverValuesMenu.h"
+#include "DriverValuesReplay.h"
 
 #include "DriverValuesAudio.h"
 #include "DriverValuesRating.h"
@@ -61,6 +62,7 @@ DriverValues DriverValues::Standard() {
     return static_cast<double>(Localization::currentLanguage);
   });
   AddMenuDriverValues(values);
+  AddReplayValues(values);
 
   // The driven car and the race manager of a map scene.
   auto car = [](std::string& why) -> CarController* {

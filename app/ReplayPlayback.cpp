@@ -19,8 +19,10 @@
 #include "race/GameManager.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarManager.h"
+#include "world/BoxPiece.h"
 #include "world/DestroyObj.h"
 #include "world/Ragdoll.h"
+#include "world/Weapon.h"
 
 namespace {
 
@@ -91,6 +93,16 @@ void ReplayPlayback::ApplyStartState() {
   FrameLoop::Get().SetStepAccumulator(replay_.stepAccumulator);
   Time::SetTimeScale(replay_.timeScale);
   CarController::strength = replay_.strength;
+  const ReplayCarried& c = replay_.carried;
+  Ragdoll::countSucKill = c.comboKills;
+  Ragdoll::timeKill = c.comboSeconds;
+  Ragdoll::changeVoice = c.voiceChange;
+  Ragdoll::isDirty = c.dirty;
+  Ragdoll::isLimitShit = c.voiceResting;
+  BoxPiece::isExplode = c.pieceBlast;
+  Weapon::patronCount = c.ammunition;
+  CarController::startSpeed = c.startSpeed;
+  CarController::grounded = c.grounded;
   Localization::currentLanguage = replay_.language;
 }
 

@@ -47,6 +47,21 @@ struct ReplayUpgrades {
   bool operator==(const ReplayUpgrades&) const = default;
 };
 
+// Class-wide race state that a run does not reset but inherits from the one
+// before (a combo still counting down, a voice line's pause, ammunition).
+struct ReplayCarried {
+  int comboKills = 0;         // Ragdoll::countSucKill
+  float comboSeconds = 0.0f;  // Ragdoll::timeKill
+  float voiceChange = 0.0f;   // Ragdoll::changeVoice
+  bool dirty = false;         // Ragdoll::isDirty
+  bool voiceResting = false;  // Ragdoll::isLimitShit
+  bool pieceBlast = false;    // BoxPiece::isExplode
+  int ammunition = 0;         // Weapon::patronCount
+  float startSpeed = 0.0f;    // CarController::startSpeed
+  bool grounded = false;      // CarController::grounded
+  bool operator==(const ReplayCarried&) const = default;
+};
+
 // How the run ended, and a digest of everything it showed on the way.
 struct ReplayOutcome {
   bool hasResult = false;  // false: the run was left before its result
@@ -79,6 +94,7 @@ struct Replay {
   double stepAccumulator = 0.0;
   float timeScale = 1.0f;
   float strength = 100.0f;
+  ReplayCarried carried;
   double startGameTime = 0.0;  // the game's clock when the run's scene was built
 
   std::vector<std::string> controls;  // object names of the pressed buttons

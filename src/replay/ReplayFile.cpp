@@ -257,6 +257,16 @@ std::string Write(const Replay& replay) {
   w.F32(replay.timeScale);
   w.F32(replay.strength);
   w.F64(replay.startGameTime);
+  const ReplayCarried& c = replay.carried;
+  w.Int(c.comboKills);
+  w.F32(c.comboSeconds);
+  w.F32(c.voiceChange);
+  w.Bool(c.dirty);
+  w.Bool(c.voiceResting);
+  w.Bool(c.pieceBlast);
+  w.Int(c.ammunition);
+  w.F32(c.startSpeed);
+  w.Bool(c.grounded);
 
   w.Var(replay.controls.size());
   for (const std::string& name : replay.controls) w.Text(name);
@@ -316,6 +326,16 @@ ReadResult Read(std::string_view bytes) {
   replay.timeScale = r.F32(0.0f, 100.0f, "the time scale");
   replay.strength = r.F32(-1.0e6f, 1.0e6f, "the car's strength");
   replay.startGameTime = r.F64(0.0, 1.0e9, "the start time");
+  ReplayCarried& c = replay.carried;
+  c.comboKills = r.Int(0, 1000000, "the combo's kills");
+  c.comboSeconds = r.F32(-1.0e6f, 1.0e6f, "the combo's time");
+  c.voiceChange = r.F32(-1.0e6f, 1.0e6f, "the voice change");
+  c.dirty = r.Bool("the dirt flag");
+  c.voiceResting = r.Bool("the voice's rest");
+  c.pieceBlast = r.Bool("the pieces' blast");
+  c.ammunition = r.Int(-1000000, 1000000, "the ammunition");
+  c.startSpeed = r.F32(-1.0e7f, 1.0e7f, "the start speed");
+  c.grounded = r.Bool("the grounded flag");
 
   const std::uint64_t controls = r.Count(kMaxControls, "controls");
   for (std::uint64_t i = 0; i < controls && r.ok(); ++i) replay.controls.push_back(r.Text(kMaxNameBytes, "a control's name"));

@@ -20,8 +20,10 @@
 #include "replay/ReplayFile.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarManager.h"
+#include "world/BoxPiece.h"
 #include "world/DestroyObj.h"
 #include "world/Ragdoll.h"
+#include "world/Weapon.h"
 
 namespace {
 
@@ -60,13 +62,15 @@ void ReplayRecorder::SceneChanging() {
   snapshot_.stepAccumulator = FrameLoop::Get().stepAccumulator();
   snapshot_.timeScale = Time::TimeScale();
   snapshot_.strength = CarController::strength;
+  snapshot_.carried = {Ragdoll::countSucKill, Ragdoll::timeKill,   Ragdoll::changeVoice,
+                       Ragdoll::isDirty,      Ragdoll::isLimitShit, BoxPiece::isExplode,
+                       Weapon::patronCount,   CarController::startSpeed, CarController::grounded};
   snapshot_.language = Localization::currentLanguage;
 }
 
 void ReplayRecorder::FrameBegins(float seconds) {
   inFrame_ = true;
   if (!recording_) return;
-  SamplePose();
   std::vector<ReplayFrameRun>& frames = replay_->frames;
   if (pending_.empty() && !frames.empty() && frames.back().seconds == seconds) {
     ++frames.back().count;
@@ -81,6 +85,7 @@ void ReplayRecorder::FrameEnded() {
   if (recording_) {
     seconds_ += Time::DeltaTime();
     ++frame_;
+    SamplePose();
     if (frame_ == 1) {
       // The race has read its upgrades in its first Starts: keep what it read.
       const CarController* car = RaceCar();
@@ -127,6 +132,7 @@ void ReplayRecorder::Begin() {
   replay.stepAccumulator = snapshot_.stepAccumulator;
   replay.timeScale = snapshot_.timeScale;
   replay.strength = snapshot_.strength;
+  replay.carried = snapshot_.carried;
   if (replay.randomDraws > ReplayFile::kMaxRandomDraws) {
     Log::Warning("replay: the random source has run too long for a replay; this run is not recorded");
     return;
@@ -138,6 +144,7 @@ void ReplayRecorder::Begin() {
   digest_ = {};
   frame_ = 0;
   seconds_ = 0.0;
+  lastPose_.reset();
   PlaceGhost();
 }
 
@@ -146,9 +153,21 @@ void ReplayRecorder::SamplePose() {
   if (!car) return;
   std::vector<ReplayPose>& poses = replay_->poses;
   const Transform& body = car->transform();
-  while (poses.size() < ReplayFile::kMaxPoses && seconds_ >= static_cast<double>(poses.size()) * replay_->poseInterval) {
-    poses.push_back(ReplayFile::Quantized({body.position().x, body.position().y, body.rotation()}));
+  const ReplayPose now{body.position().x, body.position().y, body.rotation()};
+  if (!lastPose_) lastPose_ = {seconds_, now};
+  // A pose falls due between two frames' ends: it is taken between the poses of
+  // those two, where its time lies, so the ghost is not a frame ahead or behind.
+  // (Before the first frame the car is not yet known: pose 0 is the first frame's.)
+  while (poses.size() < ReplayFile::kMaxPoses) {
+    const double due = static_cast<double>(poses.size()) * replay_->poseInterval;
+    if (seconds_ < due) break;
+    const double span = seconds_ - lastPose_->first;
+    const float t = span > 0.0 ? static_cast<float>(std::clamp((due - lastPose_->first) / span, 0.0, 1.0)) : 1.0f;
+    const ReplayPose& before = lastPose_->second;
+    poses.push_back(ReplayFile::Quantized({before.x + (now.x - before.x) * t, before.y + (now.y - before.y) * t,
+                                           before.angle + (now.angle - before.angle) * t}));
   }
+  lastPose_ = {seconds_, now};
 }
 
 void ReplayRecorder::OnButton(Button& button, bool pressed) {
@@ -196,7 +215,6 @@ void ReplayRecorder::OnEvent(const std::string& kind, const GameEvents::Fields& 
 void ReplayRecorder::End(bool withResult) {
   recording_ = false;
   if (!replay_) return;
-  if (withResult) SamplePose();
   replay_->outcome.hasResult = withResult && replay_->outcome.hasResult;
   replay_->outcome.eventCount = digest_.count();
   replay_->outcome.eventDigest = digest_.value();

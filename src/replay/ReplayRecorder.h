@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "replay/Replay.h"
@@ -47,6 +48,7 @@ class ReplayRecorder final {
     double stepAccumulator = 0.0;
     float timeScale = 1.0f;
     float strength = 100.0f;
+    ReplayCarried carried;
     int language = 0;
   };
 
@@ -69,6 +71,7 @@ class ReplayRecorder final {
   ReplayEventDigest digest_;
   std::uint64_t frame_ = 0;
   double seconds_ = 0.0;  // scaled game seconds of the recorded frames
+  std::optional<std::pair<double, ReplayPose>> lastPose_;  // the car at the last frame's start
   bool resultSeen_ = false;
   std::optional<Replay> toKeep_;
   std::filesystem::path lastKept_;
