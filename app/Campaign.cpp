@@ -1,5 +1,6 @@
 #include "Campaign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -156,32 +157,43 @@ std::optional<std::string> Campaign::BuyUpgrades(std::vector<Purchase>& bought) 
   return std::nullopt;
 }
 
-// Moves the carousel up to the last car the arrows reach: the store's "Car" then is
-// the best car unlocked (the carousel keeps the highest usable one it passed), and
-// the carousel goes back to it.
-std::optional<std::string> Campaign::ChooseCar(Policy policy) {
-  if (policy == Policy::Stay) return std::nullopt;
-  const int progress = OpenStages(StoredRoad());
-  if (progress == lastProbedProgress_) return std::nullopt;
-  // The greedy player stays with a car until it has bought everything for it.
-  if (policy == Policy::Greedy && Upgrade::instance) {
-    for (int cost : NextCosts(*Upgrade::instance)) {
-      if (cost > 0) return std::nullopt;
-    }
+bool Campaign::EverythingBought() const {
+  if (!Upgrade::instance) return false;
+  for (int cost : NextCosts(*Upgrade::instance)) {
+    if (cost > 0) return false;
   }
+  return true;
+}
+
+double Campaign::BestShare(int car, int linear) const {
+  if (car < 0 || car >= static_cast<int>(best_.size())) return 0.0;
+  const Best& best = best_[static_cast<std::size_t>(car)];
+  return best.stage == linear ? best.share : 0.0;
+}
+
+// To reach the best unlocked car the carousel moves up to the last car the arrows
+// reach: the store's "Car" then is the best car unlocked (the carousel keeps the
+// highest usable one it passed), and the carousel goes back to it. Any usable car it
+// stops on becomes the stored one.
+std::optional<std::string> Campaign::DriveCar(int car) {
   if (!Shown("OpenShop")) return std::nullopt;
   if (auto error = hooks_.tap("OpenShop")) return error;
   Wait(1.5);
   // The left arrow is hidden on car 0 and the right one on car 8.
   if (Shown("SwipeLeft") || Shown("SwipeRight")) {
-    lastProbedProgress_ = progress;
-    while (SnapScrolling::selectedCarID < kLastArrowCar && Shown("SwipeLeft")) {
-      if (auto error = hooks_.tap("SwipeLeft")) return error;
+    if (car < 0) {
+      while (SnapScrolling::selectedCarID < kLastArrowCar && Shown("SwipeLeft")) {
+        if (auto error = hooks_.tap("SwipeLeft")) return error;
+        Wait(kSwipeSeconds);
+      }
+      car = PlayerPrefs::GetInt(PrefKeys::kCar);
+    }
+    while (SnapScrolling::selectedCarID > car && Shown("SwipeRight")) {
+      if (auto error = hooks_.tap("SwipeRight")) return error;
       Wait(kSwipeSeconds);
     }
-    const int best = PlayerPrefs::GetInt(PrefKeys::kCar);
-    while (SnapScrolling::selectedCarID > best && Shown("SwipeRight")) {
-      if (auto error = hooks_.tap("SwipeRight")) return error;
+    while (SnapScrolling::selectedCarID < car && Shown("SwipeLeft")) {
+      if (auto error = hooks_.tap("SwipeLeft")) return error;
       Wait(kSwipeSeconds);
     }
   }
@@ -192,17 +204,65 @@ std::optional<std::string> Campaign::ChooseCar(Policy policy) {
   return std::nullopt;
 }
 
-std::optional<std::string> Campaign::InMenu(Policy policy, std::vector<Purchase>& bought) {
+// The speedrun player takes the best unlocked car whenever a new stage opened.
+std::optional<std::string> Campaign::ChooseCar(Policy policy) {
+  if (policy == Policy::Stay) return std::nullopt;
+  const int progress = OpenStages(StoredRoad());
+  if (progress == lastProbedProgress_) return std::nullopt;
+  if (!Shown("OpenShop")) return std::nullopt;
+  lastProbedProgress_ = progress;
+  return DriveCar(-1);
+}
+
+// The greedy player gives up a fully upgraded car only for one that drives better:
+// after its car has failed the furthest stage twice it tries the best unlocked car for one
+// run (the savings are spent on it before), and keeps it only if that run got at
+// least as far on the stage as the old car ever did there.
+std::optional<std::string> Campaign::ChooseCarGreedy(int linear, bool& changed) {
+  const int current = SnapScrolling::selectedCarID;
+  if (trialCar_ >= 0) {
+    const int trial = trialCar_;
+    const int from = trialFrom_;
+    const int stage = trialStage_;
+    trialCar_ = -1;
+    if (current == trial && BestShare(trial, stage) < BestShare(from, stage)) {
+      if (auto error = DriveCar(from)) return error;
+      changed = SnapScrolling::selectedCarID != current;
+    }
+    return std::nullopt;
+  }
+  const int progress = OpenStages(StoredRoad());
+  if (progress == lastTrialProgress_ || !EverythingBought()) return std::nullopt;
+  // Only once the car has been beaten by this stage twice: one run can end on bad luck.
+  if (current < 0 || current >= static_cast<int>(best_.size()) ||
+      best_[static_cast<std::size_t>(current)].stage != linear || best_[static_cast<std::size_t>(current)].runs < 2) {
+    return std::nullopt;
+  }
+  if (!Shown("OpenShop")) return std::nullopt;
+  lastTrialProgress_ = progress;
+  if (auto error = DriveCar(-1)) return error;
+  if (SnapScrolling::selectedCarID != current) {
+    trialCar_ = SnapScrolling::selectedCarID;
+    trialFrom_ = current;
+    trialStage_ = linear;
+    changed = true;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Campaign::InMenu(Policy policy, int linear, std::vector<Purchase>& bought) {
   // After a finished stage the menu greets with the stage window: close it to reach
   // the garage's buttons beside it.
   if (!Shown("OpenShop") && Shown("CloseStageWin")) {
     if (auto error = hooks_.tap("CloseStageWin")) return error;
     Wait(1.0);
   }
-  if (policy == Policy::Greedy) {
-    if (auto error = BuyUpgrades(bought)) return error;
-  }
-  if (auto error = ChooseCar(policy)) return error;
+  if (policy != Policy::Greedy) return ChooseCar(policy);
+  if (auto error = BuyUpgrades(bought)) return error;
+  bool changed = false;
+  if (auto error = ChooseCarGreedy(linear, changed)) return error;
+  // A newly taken car gets the savings.
+  if (changed) return BuyUpgrades(bought);
   return std::nullopt;
 }
 
@@ -282,7 +342,15 @@ std::optional<std::string> Campaign::Race(int run, int linear, const std::vector
                 .x
           : 1.0;
   const double share = (fell ? 0.0 : distance) / std::max(1.0, stageLength);
-  if (pendingStage_ == linear) {
+  const int car = SnapScrolling::selectedCarID;
+  if (car >= 0 && car < static_cast<int>(best_.size())) {
+    Best& best = best_[static_cast<std::size_t>(car)];
+    if (best.stage != linear) best = {linear, share, 0};
+    best.share = std::max(best.share, share);
+    ++best.runs;
+  }
+  // Another car's run says nothing about what the purchases for this one brought.
+  if (pendingStage_ == linear && pendingCar_ == car) {
     double spent = 0.0;
     for (const Purchase& p : pending_) spent += p.cost;
     for (const Purchase& p : pending_) {
@@ -293,6 +361,7 @@ std::optional<std::string> Campaign::Race(int run, int linear, const std::vector
   }
   for (const Purchase& p : bought) yields_[static_cast<std::size_t>(p.component)].tried = true;
   pending_ = bought;
+  pendingCar_ = car;
   pendingStage_ = finishedStage ? -1 : linear;
   pendingShare_ = share;
   return std::nullopt;
@@ -305,7 +374,7 @@ std::optional<std::string> Campaign::Play(int runs, Policy policy) {
     std::vector<Purchase> bought;
     const int linear = FurthestStage(StoredRoad());
     if (inMenu) {
-      if (auto error = InMenu(policy, bought)) return error;
+      if (auto error = InMenu(policy, linear, bought)) return error;
       if (auto error = StartStage(linear)) return error;
     }
     const int moneyAfter = Resources::money;

@@ -24,8 +24,12 @@ class Autopilot;
 //   greedy    after every run, buys for the driven car while money allows: each time
 //             the cheapest next level of the component whose purchases added the most
 //             distance per dollar in the runs since (a component not bought yet counts
-//             as best, so each is tried once, cheapest first). It moves on to the best
-//             car it has unlocked once everything is bought for the one it drives.
+//             as best, so each is tried once, cheapest first). It changes car only
+//             for one that drives better: once everything is bought for its car and
+//             that car has failed the furthest stage twice, it takes the best car it has
+//             unlocked for one run, spending its savings on it first; if that run
+//             got less far on the stage than the old car's best, it goes back to the
+//             old car and tries the new one again after the next stage it finishes.
 //   speedrun  moves on to the best unlocked car at once.
 //   stay      buys nothing and keeps the car the store names (to try a given car).
 class Campaign final {
@@ -66,9 +70,14 @@ class Campaign final {
   };
 
   std::optional<std::string> ToMenu();
-  std::optional<std::string> InMenu(Policy policy, std::vector<Purchase>& bought);
+  std::optional<std::string> InMenu(Policy policy, int linear, std::vector<Purchase>& bought);
   std::optional<std::string> BuyUpgrades(std::vector<Purchase>& bought);
   std::optional<std::string> ChooseCar(Policy policy);
+  std::optional<std::string> ChooseCarGreedy(int linear, bool& changed);
+  // Moves the carousel to the given car, or with -1 to the best unlocked one.
+  std::optional<std::string> DriveCar(int car);
+  bool EverythingBought() const;
+  double BestShare(int car, int linear) const;
   std::optional<std::string> StartStage(int linear);
   std::optional<std::string> Race(int run, int linear, const std::vector<Purchase>& bought, int moneyAfter,
                                   bool& finishedGame);
@@ -82,5 +91,19 @@ class Campaign final {
   std::vector<Purchase> pending_;
   int pendingStage_ = -1;
   double pendingShare_ = 0.0;
+  int pendingCar_ = -1;
   int lastProbedProgress_ = -1;
+  // Each car's best stage share on the stage it last drove, and its runs there.
+  struct Best {
+    int stage = -1;
+    double share = 0.0;
+    int runs = 0;
+  };
+  std::array<Best, 10> best_{};
+  // A run with a newly taken car, to be weighed against the car it replaced.
+  int trialCar_ = -1;
+  int trialFrom_ = -1;
+  int trialStage_ = -1;
+  // The progress at which the greedy player last looked for a better car.
+  int lastTrialProgress_ = -1;
 };
