@@ -33,6 +33,8 @@ class ReplayPlayback final {
   // Runs the next recorded frame; false when there is none left.
   bool Step();
   bool Done() const;
+  // The unscaled length of the frame Step runs next (0 when done).
+  float NextFrameSeconds() const { return Done() ? 0.0f : replay_.frames[run_].seconds; }
 
   const Replay& replay() const { return replay_; }
   std::uint64_t frame() const { return frame_; }

@@ -17,6 +17,7 @@
 
 #include "DriverValues.h"
 #include "GameSession.h"
+#include "ReplayViewer.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -155,7 +156,8 @@ namespace {
 // a page may not block.
 class WindowLoop final {
  public:
-  WindowLoop(GameSession& session, WindowRequest request) : session_(session), request_(request) {}
+  WindowLoop(GameSession& session, WindowRequest request, ReplayViewer* viewer = nullptr)
+      : session_(session), request_(request), viewer_(viewer) {}
   WindowLoop(const WindowLoop&) = delete;
   WindowLoop& operator=(const WindowLoop&) = delete;
   ~WindowLoop() {
@@ -220,7 +222,11 @@ class WindowLoop final {
     painter.emplace(NativeRenderer::Wrap(renderer.get()), art);
 
     // The start scene hands over to the menu, as in the headless game.
-    session_.Boot();
+    if (viewer_) {
+      viewer_->Start();
+    } else {
+      session_.Boot();
+    }
     // Links (the privacy policy, the store page) open in the system browser.
     UrlOpener::Install([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     // Sound for as long as the window is up; without a sound card it runs silent.
@@ -235,7 +241,7 @@ class WindowLoop final {
 
   // One frame: input, the game, the picture. False once the game is to end.
   bool Frame() {
-    if (quit || FrameLoop::Get().quitRequested()) return false;
+    if (quit || FrameLoop::Get().quitRequested() || (viewer_ && viewer_->quitRequested())) return false;
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer.get(), &width, &height);
@@ -254,6 +260,7 @@ class WindowLoop final {
 
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      if (viewer_ && viewer_->TakeEvent(event)) continue;
       switch (event.type) {
         case SDL_QUIT:
           quit = true;
@@ -369,7 +376,14 @@ class WindowLoop final {
     const double seconds = std::min(kLongestFrame, static_cast<double>(now - last) / ticksPerSecond);
     last = now;
     const int loadsBefore = FrameLoop::Get().sceneLoadCount();
-    session_.RunFrame(static_cast<float>(seconds));
+    float gameSeconds = 0.0f;
+    if (viewer_) {
+      gameSeconds = viewer_->Advance(seconds);
+      if (const std::string title = viewer_->Status(); title != title_) SDL_SetWindowTitle(window.get(), (title_ = title).c_str());
+    } else {
+      session_.RunFrame(static_cast<float>(seconds));
+      gameSeconds = Time::DeltaTime();
+    }
     // A scene file the game cannot do without is broken: say which and stop,
     // rather than show an empty screen.
     if (!session_.FatalError().empty()) {
@@ -383,7 +397,7 @@ class WindowLoop final {
       gamepad.focus().Clear();
     }
     const Scene& shown = SceneManager::GetActiveScene();
-    painter->Advance(shown, Time::DeltaTime(), static_cast<float>(seconds));
+    painter->Advance(shown, gameSeconds, static_cast<float>(seconds));
     {
       const InterpolatedPoses between(shown, FrameLoop::Get().stepFraction());
       painter->Render(shown, WindowMode::CurrentRenderOptions(screen.width, screen.height));
@@ -419,6 +433,8 @@ class WindowLoop final {
 
   GameSession& session_;
   WindowRequest request_;
+  ReplayViewer* viewer_ = nullptr;
+  std::string title_;
   bool started_ = false;
   int exitCode_ = 0;
   WindowShape shape;
@@ -477,7 +493,7 @@ int WindowMode::Run() {
   }, loop, 0, false);
   return 0;
 #else
-  WindowLoop loop(session_, request_);
+  WindowLoop loop(session_, request_, viewer_);
   if (!loop.Open()) return 1;
   while (loop.Frame()) {
   }

@@ -4,6 +4,7 @@
 #include "platform/render/SceneRenderer.h"
 
 class GameSession;
+class ReplayViewer;
 
 // The game in a real window: SDL2, resizable, F11 for fullscreen, opened as the
 // player left it (size and fullscreen are kept in the store) unless the command
@@ -30,7 +31,11 @@ class WindowMode final {
   // menu to go through yet). Returns the process exit code.
   int Run();
 
+  // Shows a replay instead of the game: the viewer starts it and takes the input.
+  void SetReplayViewer(ReplayViewer* viewer) { viewer_ = viewer; }
+
  private:
   GameSession& session_;
   WindowRequest request_;
+  ReplayViewer* viewer_ = nullptr;
 };

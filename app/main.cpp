@@ -128,11 +128,16 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!line.headless) {
+    if (!line.replay.empty() && !line.script.empty()) {
+      std::cerr << kUsage;
+      return 2;
+    }
     if (!WindowMode::DisplayAvailable()) {
       std::cerr << "sundown: no display found (DISPLAY or WAYLAND_DISPLAY unset, or a dummy video driver); "
                    "run with --headless --script FILE, e.g. --headless --script scripts/demo.txt\n";
       return 2;
     }
+    if (!line.replay.empty()) return PlayReplayInWindow(line.replay, line.options, line.window, std::cerr);
     GameSession session(line.options);
     return WindowMode(session, line.window).Run();
   }
