@@ -80,6 +80,7 @@ void PostgresRatingStore::Migrate(const std::string& conninfo) {
   auto connection = single.Take();
   connection.Plain("BEGIN");
   try {
+    connection.Plain("SET LOCAL client_min_messages TO warning");  // no notice for a table that exists
     connection.Plain(kMigrationLock);
     connection.Plain("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
     auto current = connection.Plain("SELECT coalesce(max(version), 0) FROM schema_version");
@@ -198,5 +199,7 @@ void PostgresRatingStore::CreateMany(const std::vector<StoredPlayer>& players) {
     PQclear(PQexec(raw, "ROLLBACK"));
     throw;
   }
+  // Fresh statistics and visibility for the planner after a bulk load, as after any import.
+  connection.Plain("VACUUM (ANALYZE) players");
   Bump(connection);
 }

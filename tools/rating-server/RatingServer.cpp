@@ -49,6 +49,10 @@ bool RatingServer::Bind(std::string& why) {
   }
 
   httplib::Server& http = *impl_->http;
+  if (options.threads > 0) {
+    const auto threads = static_cast<std::size_t>(options.threads);
+    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  }
   http.set_payload_max_length(options.maxBodyBytes);
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);

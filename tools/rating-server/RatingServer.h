@@ -17,6 +17,10 @@ struct ServerOptions {
   std::size_t maxBodyBytes = 4096;
   double requestsPerSecond = 10.0;  // per client address
   double burst = 30.0;
+  // Threads serving connections; a kept-alive connection holds one while it is
+  // open, so a load balancer's pool of connections needs at least as many.
+  // 0: cpp-httplib's default (the machine's cores, at least 8).
+  int threads = 0;
 };
 
 // The rating server: the three endpoints over HTTP or HTTPS, in front of a store.

@@ -83,18 +83,29 @@ ServiceReply RatingService::Load(std::string_view body) {
   // Read before the table, so a change committed meanwhile moves it past the
   // version kept with this table.
   const std::int64_t version = store_.TableVersion();
-  std::lock_guard lock(cacheMutex_);
-  if (version != cachedVersion_) {
-    nlohmann::json table = nlohmann::json::array();
-    for (const auto& player : store_.Top(limits_.tableRows)) {
-      table.push_back(player.name);
-      table.push_back(std::to_string(player.country));
-      table.push_back(std::to_string(player.rating));
-    }
-    cachedTable_ = table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    cachedVersion_ = version;
+  const char* const kJson = "application/json; charset=utf-8";
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (version == cachedVersion_) return {200, cachedTable_, kJson};
   }
-  return {200, cachedTable_, "application/json; charset=utf-8"};
+  // Built outside the lock: while saves keep changing the table, loads read it
+  // side by side on the store's connections instead of queueing behind one.
+  nlohmann::json table = nlohmann::json::array();
+  for (const auto& player : store_.Top(limits_.tableRows)) {
+    table.push_back(player.name);
+    table.push_back(std::to_string(player.country));
+    table.push_back(std::to_string(player.rating));
+  }
+  std::string text = table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  {
+    // Versions only grow, so an older table never replaces a newer one.
+    std::lock_guard lock(cacheMutex_);
+    if (version > cachedVersion_) {
+      cachedTable_ = text;
+      cachedVersion_ = version;
+    }
+  }
+  return {200, std::move(text), kJson};
 }
 
 ServiceReply RatingService::Place(std::string_view body) {

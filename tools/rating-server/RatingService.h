@@ -43,7 +43,8 @@ class RatingService final {
  private:
   RatingStore& store_;
   RatingLimits limits_;
-  // The load reply, kept while the store's table version stays the same: any
+  // The load reply, kept while the store's table version stays the same (the
+  // version only grows): any
   // process's create or higher rating moves it on, so servers sharing one
   // database never serve an older table than the others.
   std::mutex cacheMutex_;

@@ -2,7 +2,7 @@
 //
 //   sundown-rating-server --db ratings.db [--port 8443] [--host 127.0.0.1]
 //                         [--cert server.pem --key server.key] [--max-rating N]
-//                         [--rate N] [--burst N] [--rows N] [--pool N]
+//                         [--rate N] [--burst N] [--rows N] [--pool N] [--threads N]
 //
 // --db takes a file path (SQLite) or a PostgreSQL connection URI
 // ("postgresql://…"). Without --db the setting SUNDOWN_RATING_DB gives it, which
@@ -33,7 +33,7 @@ namespace {
 void Usage() {
   std::cerr << "usage: sundown-rating-server --db PATH|postgresql://... [--port N] [--host ADDRESS]\n"
                "       [--cert FILE --key FILE] [--max-rating N] [--rate PER_SECOND] [--burst N] [--rows N]\n"
-               "       [--max-body BYTES] [--pool CONNECTIONS]\n"
+               "       [--max-body BYTES] [--pool CONNECTIONS] [--threads N]\n"
                "  without --db, SUNDOWN_RATING_DB gives the database\n"
                "  --max-rating defaults to "
             << RatingLimits::kDefaultMaxRating << ", the most the game can award\n";
@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
       options.burst = static_cast<double>(number);
     } else if (arg == "--rows" && numeric && number > 0 && number <= RatingLimits::kMostRows) {
       options.limits.tableRows = static_cast<int>(number);
+    } else if (arg == "--threads" && numeric && number > 0 && number <= 1000) {
+      options.threads = static_cast<int>(number);
     } else if (arg == "--pool" && numeric && number > 0 && number <= 1000) {
       poolSize = static_cast<int>(number);
     } else if (arg == "--max-body" && numeric && number >= 256) {
