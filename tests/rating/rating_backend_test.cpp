@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "rating/RatingHttp.h"
@@ -82,21 +84,56 @@ TEST(RatingBackendTest, ADatabaseOfANewerSchemaIsRefusedAndLeftAsItIs) {
 }
 
 TEST(RatingBackendTest, AFileFromAServerWithoutSchemaVersionsKeepsItsPlayers) {
-  if (TestRatingDatabase::UsesPostgres()) GTEST_SKIP() << "only SQLite files were written without a version";
+  if (TestRatingDatabase::UsesPostgres()) {
+    GTEST_SKIP() << "only SQLite files were written without a version";
+  }
   TempDir dir{"sundown-rating-backend"};
   const auto path = dir.path() / "ratings.db";
   OnDatabase(path,
              "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, country INTEGER NOT NULL,"
              " rating INTEGER NOT NULL DEFAULT 0, key_hash TEXT NOT NULL DEFAULT '');"
-             "INSERT INTO players (name, country, rating) VALUES ('Old', 3, 42);");
+             "INSERT INTO players (name, country, rating) VALUES ('Old', 3, 42), ('Older', 1, 4200);");
   RatingServerProcess server(path, kOpenRate);
   RatingHttp http{server.port()};
-  EXPECT_EQ(Table(http), R"(["Old","3","42"])");
-  EXPECT_EQ(http.Post("place.php", {{"Name", "Old"}}).text, "1");
+  EXPECT_EQ(Table(http), R"(["Older","1","4200","Old","3","42"])");
+  // The counts the place is made of were taken from the players already there.
+  EXPECT_EQ(http.Post("place.php", {{"Name", "Old"}}).text, "2");
+  EXPECT_EQ(http.Post("place.php", {{"Name", "Older"}}).text, "1");
+}
+
+TEST(RatingBackendTest, EveryPlayersPlaceIsTheirRowInTheTable) {
+  TempDir dir{"sundown-rating-backend"};
+  RatingServerProcess server(dir.path() / "ratings.db", kOpenRate);
+  RatingHttp http{server.port()};
+  // Ratings on both sides of the 100-point steps the counts are kept in, ties
+  // inside and across players registered apart, zeros, the highest rating.
+  const std::pair<const char*, int> players[] = {{"A", 0},   {"B", 99},   {"C", 100}, {"D", 199}, {"E", 100},
+                                                 {"F", 0},   {"G", 1250}, {"H", 47300}, {"I", 101}, {"J", 1299},
+                                                 {"K", 1250}, {"L", 0}};
+  std::map<std::string, std::string> keys;
+  for (const auto& [name, rating] : players) {
+    keys[name] = http.Register(name, 1);
+    if (rating > 0) {
+      ASSERT_EQ(http.Save(name, std::to_string(rating), keys[name]).status, 200);
+    }
+  }
+  // Climbs out of one step into another (from the lowest and from above it), and one inside its step.
+  ASSERT_EQ(http.Save("B", "1250", keys["B"]).status, 200);
+  ASSERT_EQ(http.Save("I", "1260", keys["I"]).status, 200);
+  ASSERT_EQ(http.Save("E", "150", keys["E"]).status, 200);
+
+  const auto table = nlohmann::json::parse(Table(http));
+  ASSERT_EQ(table.size(), 3 * std::size(players));
+  for (std::size_t row = 0; row < table.size() / 3; ++row) {
+    const std::string name = table[3 * row];
+    EXPECT_EQ(http.Post("place.php", {{"Name", name}}).text, std::to_string(row + 1)) << name;
+  }
 }
 
 TEST(RatingBackendTest, LostDatabaseSessionsAreReplacedWithoutFailingARequest) {
-  if (!TestRatingDatabase::UsesPostgres()) GTEST_SKIP() << "SQLite has no sessions to lose";
+  if (!TestRatingDatabase::UsesPostgres()) {
+    GTEST_SKIP() << "SQLite has no sessions to lose";
+  }
   TempDir dir{"sundown-rating-backend"};
   const auto path = dir.path() / "ratings.db";
   RatingServerProcess server(path, {"--burst", "2000", "--rate", "2000", "--pool", "2"});

@@ -21,6 +21,37 @@ const char* const kSteps[] = {
     "CREATE INDEX players_by_rating ON players (rating DESC, id);"
     // Moved on after every committed change, read by loads to check their cache.
     "CREATE SEQUENCE table_changes;",
+    // How many players each 100 points of rating hold, kept by a trigger, so a
+    // place is a sum over at most a few hundred rows plus the players in the
+    // player's own bucket. Each bucket is split over eight rows picked at random,
+    // so concurrent changes (all new players start in bucket 0) rarely wait for
+    // one row's lock; only the sum of a bucket's rows means anything.
+    R"(LOCK TABLE players IN SHARE ROW EXCLUSIVE MODE;
+    CREATE TABLE rating_buckets (
+      bucket bigint NOT NULL,
+      shard smallint NOT NULL,
+      players bigint NOT NULL,
+      PRIMARY KEY (bucket, shard));
+    INSERT INTO rating_buckets SELECT rating / 100, 0, count(*) FROM players GROUP BY 1;
+    CREATE FUNCTION count_rating_buckets() RETURNS trigger LANGUAGE plpgsql AS $$
+    DECLARE
+      s smallint := floor(random() * 8);
+    BEGIN
+      IF TG_OP = 'UPDATE' AND NEW.rating / 100 = OLD.rating / 100 THEN
+        RETURN NULL;
+      END IF;
+      IF TG_OP IN ('UPDATE', 'DELETE') THEN
+        INSERT INTO rating_buckets VALUES (OLD.rating / 100, s, -1)
+          ON CONFLICT (bucket, shard) DO UPDATE SET players = rating_buckets.players - 1;
+      END IF;
+      IF TG_OP IN ('INSERT', 'UPDATE') THEN
+        INSERT INTO rating_buckets VALUES (NEW.rating / 100, s, 1)
+          ON CONFLICT (bucket, shard) DO UPDATE SET players = rating_buckets.players + 1;
+      END IF;
+      RETURN NULL;
+    END $$;
+    CREATE TRIGGER players_rating_buckets AFTER INSERT OR DELETE OR UPDATE OF rating ON players
+      FOR EACH ROW EXECUTE FUNCTION count_rating_buckets();)",
 };
 
 void PrepareStatements(pg_conn* connection) {
@@ -30,10 +61,12 @@ void PrepareStatements(pg_conn* connection) {
       {"raise", "UPDATE players SET rating = GREATEST(rating, $2::bigint) WHERE name = $1"},
       {"top", "SELECT name, country, rating FROM players ORDER BY rating DESC, id LIMIT $1"},
       {"count", "SELECT count(*) FROM players"},
-      // Two range scans of players_by_rating: the players rated higher, and those
-      // rated the same who came first.
+      // The players of the higher buckets from rating_buckets, then two range
+      // scans of players_by_rating: those rated higher in the player's own
+      // bucket, and those rated the same who came first.
       {"place",
-       "SELECT (SELECT count(*) FROM players WHERE rating > me.rating)"
+       "SELECT (SELECT coalesce(sum(players), 0) FROM rating_buckets WHERE bucket > me.rating / 100)"
+       " + (SELECT count(*) FROM players WHERE rating > me.rating AND rating < (me.rating / 100 + 1) * 100)"
        " + (SELECT count(*) FROM players WHERE rating = me.rating AND id <= me.id)"
        " FROM players AS me WHERE name = $1"},
       // last_value stays 1 at the first call; is_called tells the two apart.

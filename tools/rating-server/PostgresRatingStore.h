@@ -13,8 +13,10 @@
 // Every query is a prepared statement with bound parameters.
 //
 // The sorted table and a player's place are served by the index
-// players_by_rating (rating DESC, id): the table is its first rows, a place is
-// a count of the rows ahead of the player, never a scan of the whole table.
+// players_by_rating (rating DESC, id) and the counts per 100 points in
+// rating_buckets: the table is the index's first rows, a place is a sum over the
+// buckets above the player plus a range of the index inside the player's own
+// bucket, never a scan of the whole table.
 class PostgresRatingStore final : public RatingStore {
  public:
   // `conninfo` is a libpq connection string ("postgresql://…"); throws
@@ -31,7 +33,7 @@ class PostgresRatingStore final : public RatingStore {
   // Through COPY into a temporary table, then one insert.
   void CreateMany(const std::vector<StoredPlayer>& players) override;
 
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
   // True for the connection strings this store takes (the URI forms).
   static bool IsConnectionString(const std::string& text);
 

@@ -51,10 +51,11 @@ SqliteRatingStore::SqliteRatingStore(const std::string& path) {
   raise_ = Prepare("UPDATE players SET rating = max(rating, ?2) WHERE name = ?1");
   top_ = Prepare("SELECT name, country, rating FROM players ORDER BY rating DESC, id ASC LIMIT ?1");
   count_ = Prepare("SELECT count(*) FROM players");
-  // Both counts are range scans of players_by_rating: the rows ahead of the
-  // player, never the whole table.
+  // The higher buckets' counts, then two range scans of players_by_rating in the
+  // player's own bucket: never the whole table.
   place_ = Prepare(
-      "SELECT (SELECT count(*) FROM players WHERE rating > me.rating)"
+      "SELECT (SELECT coalesce(sum(players), 0) FROM rating_buckets WHERE bucket > me.rating / 100)"
+      " + (SELECT count(*) FROM players WHERE rating > me.rating AND rating < (me.rating / 100 + 1) * 100)"
       " + (SELECT count(*) FROM players WHERE rating = me.rating AND id <= me.id)"
       " FROM players AS me WHERE name = ?1");
   dataVersion_ = Prepare("PRAGMA data_version");
@@ -71,6 +72,26 @@ void SqliteRatingStore::Migrate() {
       " rating INTEGER NOT NULL DEFAULT 0,"
       " key_hash TEXT NOT NULL DEFAULT '');"
       "CREATE INDEX IF NOT EXISTS players_by_rating ON players (rating DESC, id ASC);",
+      // How many players each 100 points of rating hold, kept by triggers, so a
+      // place is a sum over a few hundred rows plus the player's own bucket.
+      // (The shard column matches the PostgreSQL schema; one writer needs one.)
+      "CREATE TABLE rating_buckets ("
+      " bucket INTEGER NOT NULL, shard INTEGER NOT NULL, players INTEGER NOT NULL,"
+      " PRIMARY KEY (bucket, shard));"
+      "INSERT INTO rating_buckets SELECT rating / 100, 0, count(*) FROM players GROUP BY rating / 100;"
+      "CREATE TRIGGER players_bucket_insert AFTER INSERT ON players BEGIN"
+      " INSERT INTO rating_buckets VALUES (NEW.rating / 100, 0, 1)"
+      "  ON CONFLICT (bucket, shard) DO UPDATE SET players = players + 1;"
+      " END;"
+      "CREATE TRIGGER players_bucket_update AFTER UPDATE OF rating ON players"
+      " WHEN NEW.rating / 100 <> OLD.rating / 100 BEGIN"
+      " UPDATE rating_buckets SET players = players - 1 WHERE bucket = OLD.rating / 100 AND shard = 0;"
+      " INSERT INTO rating_buckets VALUES (NEW.rating / 100, 0, 1)"
+      "  ON CONFLICT (bucket, shard) DO UPDATE SET players = players + 1;"
+      " END;"
+      "CREATE TRIGGER players_bucket_delete AFTER DELETE ON players BEGIN"
+      " UPDATE rating_buckets SET players = players - 1 WHERE bucket = OLD.rating / 100 AND shard = 0;"
+      " END;",
   };
   static_assert(std::size(kSteps) == kSchemaVersion);
   // BEGIN IMMEDIATE takes the write lock first, so two servers opening one new

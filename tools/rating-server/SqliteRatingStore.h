@@ -32,7 +32,7 @@ class SqliteRatingStore final : public RatingStore {
   void CreateMany(const std::vector<StoredPlayer>& players) override;
 
   // The schema version this server writes; a file of a later one is refused.
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
  private:
   void Execute(const char* sql);
