@@ -167,6 +167,13 @@ TEST(DriverTest, AGameControllerDrivesTiltsPausesAndClicksTheFocusedButton) {
   EXPECT_EQ(code, 0) << output;
 }
 
+TEST(DriverTest, AGameControllerAcceptsThePrivacyPolicyAndClosesWindowsInTheMenu) {
+  const TempDir dir("sundown-driver-gamepad-menu");
+  int code = -1;
+  const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "gamepad_menu.txt");
+  EXPECT_EQ(code, 0) << output;
+}
+
 TEST(DriverTest, AutopilotFinishesTheFirstStageTheSameWayEveryRun) {
   const TempDir dir("sundown-driver-autopilot");
   int firstCode = -1;

@@ -121,6 +121,19 @@ TEST_F(PadAndFocusTest, TheFocusMovesToTheNearestButtonInThatDirectionAndConfirm
   EXPECT_EQ(log_, (std::vector<std::string>{"press Side", "release Side", "click Side"}));
 }
 
+TEST_F(PadAndFocusTest, ACoverThatOnlyBlocksTouchesNeverTakesTheFocus) {
+  AddButton("Play", {0, -200});
+  GameObject& cover = scene_.CreateObject("WindowBackdrop", canvas_);
+  cover.AddComponent<Image>().sprite = "ui.window";
+  cover.AddComponent<Button>();  // takes the touches meant for Play, does nothing
+  AddButton("AcceptPP", {0, 0});
+  focus_.Move(scene_, FocusNavigator::Direction::Down);
+  ASSERT_NE(focus_.Focused(scene_), nullptr);
+  EXPECT_EQ(focus_.Focused(scene_)->gameObject().name, "AcceptPP");
+  focus_.Move(scene_, FocusNavigator::Direction::Down);  // Play lies under the cover
+  EXPECT_EQ(focus_.Focused(scene_)->gameObject().name, "AcceptPP");
+}
+
 TEST_F(PadAndFocusTest, HiddenOrDisabledButtonsAreSkippedAndBackClicksTheWindowsCloseButton) {
   AddButton("OpenShop", {-300, 0});
   GameObject* hidden = AddButton("Hidden", {-150, 0});

@@ -30,6 +30,9 @@ bool IsBackName(const std::string& name) {
 
 bool FocusNavigator::Candidate(const Scene& scene, Button& button) const {
   if (!button.isActiveAndEnabled() || !button.interactable) return false;
+  // A button that does nothing is a cover that keeps touches off what lies under a
+  // window: it takes touches, never the focus.
+  if (button.onClick.empty() && button.onPress.empty() && button.onRelease.empty()) return false;
   const Canvas* canvas = UiLayout::CanvasAbove(button.gameObject());
   if (!canvas || !canvas->enabled()) return false;
   // Covered by another button: a finger on its centre would press that one.

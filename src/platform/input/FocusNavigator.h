@@ -12,7 +12,8 @@ class Scene;
 // Moving between the UI's buttons without a pointer: the d-pad or the arrow keys move
 // a focus to the nearest button in that direction, A or Enter clicks it, B or Escape
 // clicks the open window's close button. Only buttons a finger could press are
-// candidates: shown, enabled, interactable and not covered by another button.
+// candidates: shown, enabled, interactable, doing something when pressed (a cover
+// that only blocks touches is none) and not covered by another button.
 class FocusNavigator final {
  public:
   enum class Direction { Up, Down, Left, Right };
