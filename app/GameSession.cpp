@@ -20,6 +20,10 @@ GameSession::GameSession(const GameOptions& options) {
   const auto storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
   store_ = options.memoryStore ? PrefsStore::OpenInMemory() : PrefsStore::Open(storePath);
   PlayerPrefs::Use(store_.get());
+  if (!options.ghost.empty()) {
+    PlayerPrefs::SetInt(ReplayRecorder::kNoGhostKey, options.ghost == "off" ? 1 : 0);
+    PlayerPrefs::Save();
+  }
   // Beside a store that opened as a file; a refused store (a folder, a device)
   // leaves the events in the game's own data folder.
   if (!store_->Path().empty()) Analytics::SetEventsFile(store_->Path().parent_path() / "analytics.jsonl");

@@ -19,6 +19,9 @@ struct GameOptions {
   bool recordReplays = true;
   // A store in memory only, given up at the end (a playback's own start state).
   bool memoryStore = false;
+  // --ghost on|off: stores whether a stage's best run drives beside the player
+  // ("NoGhost" 1 turns it off); empty leaves the stored setting as it is.
+  std::string ghost;
 };
 
 // One running game: the player's store, the data, the frame loop. Both the window

@@ -17,6 +17,7 @@
 
 #include "DriverValues.h"
 #include "GameSession.h"
+#include "FrameTicks.h"
 #include "ReplayViewer.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
@@ -373,7 +374,7 @@ class WindowLoop final {
     }
 
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double seconds = std::min(kLongestFrame, static_cast<double>(now - last) / ticksPerSecond);
+    const double seconds = ticks.Take(std::min(kLongestFrame, static_cast<double>(now - last) / ticksPerSecond));
     last = now;
     const int loadsBefore = FrameLoop::Get().sceneLoadCount();
     float gameSeconds = 0.0f;
@@ -435,6 +436,7 @@ class WindowLoop final {
   WindowRequest request_;
   ReplayViewer* viewer_ = nullptr;
   std::string title_;
+  FrameTicks ticks;
   bool started_ = false;
   int exitCode_ = 0;
   WindowShape shape;

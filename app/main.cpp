@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sundown [--headless --script FILE|-] [--replay FILE] [--store PATH] [--seed N] [--lang CODE]\n"
-    "               [--fullscreen] [--window WxH] [--record-audio FILE]\n"
+    "               [--fullscreen] [--window WxH] [--record-audio FILE] [--ghost on|off]\n"
     "  --headless     run without a window, driven by a script (see README); without it, a window\n"
     "  --script FILE  the driver script; - reads it from standard input\n"
     "  --store PATH   the preference store file (default: $SUNDOWN_STORE or the XDG data folder)\n"
@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  --record-audio FILE  headless: record the game's sound to a WAV file (runs in real time)\n"
     "  --replay FILE  play a recorded run (see README: Replays); with --headless, print its events and\n"
     "                 exit 1 if this game no longer makes the same run\n"
+    "  --ghost on|off the ghost of a stage's best run beside the player (stored; default on)\n"
     "  --check-data [DIR]  check every data file (default: the game's data folder), list each problem\n"
     "  --help         print this and exit\n"
     "  --version      print the game's version and exit\n";
@@ -65,6 +66,9 @@ std::string Parse(int argc, char** argv, CommandLine& line) {
       line.options.storePath = text;
     } else if (arg == "--lang") {
       if (!value(line.options.language)) return needs("a language code, e.g. ja");
+    } else if (arg == "--ghost") {
+      if (!value(text) || (text != "on" && text != "off")) return needs("on or off");
+      line.options.ghost = text;
     } else if (arg == "--replay") {
       if (!value(line.replay) || line.replay.empty()) return needs("a replay file");
     } else if (arg == "--record-audio") {

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr std::string_view kNoGhostKey = "NoGhost";
-
 CarController* RaceCar() { return CarManager::instance ? CarManager::instance->currentCar.get() : nullptr; }
 
 template <class Values>

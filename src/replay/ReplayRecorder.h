@@ -28,6 +28,9 @@ class Button;
 // SceneChanging between the old scene's end and the new scene's build.
 class ReplayRecorder final {
  public:
+  // The store's ghost setting: 1 turns the ghost off.
+  static constexpr const char* kNoGhostKey = "NoGhost";
+
   ReplayRecorder(std::filesystem::path folder, std::string version);
   ~ReplayRecorder();
   ReplayRecorder(const ReplayRecorder&) = delete;

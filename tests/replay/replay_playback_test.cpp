@@ -51,10 +51,11 @@ struct Output {
   std::string errors;
 };
 
-Output RunScript(const std::filesystem::path& store, const std::string& script) {
+Output RunScript(const std::filesystem::path& store, const std::string& script, const std::string& ghost = "") {
   Log::SetEchoToStderr(false);
   GameOptions options;
   options.storePath = store;
+  options.ghost = ghost;
   options.language = "en";
   GameSession session(options);
   std::ostringstream events, errors;
@@ -241,9 +242,13 @@ print value ghost.angle
   // The recorded car was well under way by then: the ghost moved with it.
   EXPECT_GT(printed[6] - printed[2], 1.0);
 
-  const Output off = RunScript(friendDir.path() / "prefs-off.sqlite",
-                               "set pref int NoGhost 1\n" + std::string(race) + "expect value ghost.active == 0\n");
+  // sundown --ghost off, then the same race; the setting is kept for the next start.
+  const Output off = RunScript(friendDir.path() / "prefs-off.sqlite", std::string(race) + "expect value ghost.active == 0\n", "off");
   EXPECT_EQ(off.code, 0) << off.errors << off.events;
+  SaveLoadManager::nextStage = false;
+  const Output stillOff = RunScript(friendDir.path() / "prefs-off.sqlite", "until scene Menu 5\ntap OpenStageWin\nwait 0.5\n"
+                                    "tap SelectMap1\ntap SelectStage1\ntap LoadGame\nuntil scene Map1 5\nexpect value ghost.active == 0\n");
+  EXPECT_EQ(stillOff.code, 0) << stillOff.errors << stillOff.events;
 }
 
 }  // namespace
