@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,15 +116,84 @@ std::vector<Vec2> ClipRight(const std::vector<Vec2>& in, float limit) {
 }
 
 using UnitToScreen = std::function<Vec2(Vec2)>;
+// Fills an opaque, upright screen rectangle with a vertical gradient.
+using BandFill = std::function<void(float left, float top, float right, float bottom, Color topColor,
+                                    Color bottomColor)>;
+
+// The screen rectangle of an outline that maps to one with upright sides.
+std::optional<std::array<float, 4>> UprightRect(const std::vector<Vec2>& screen) {
+  if (screen.size() != 4) return std::nullopt;
+  float left = screen[0].x, right = left, top = screen[0].y, bottom = top;
+  for (const Vec2 p : screen) {
+    left = std::min(left, p.x), right = std::max(right, p.x);
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  }
+  for (const Vec2 p : screen) {
+    if ((p.x != left && p.x != right) || (p.y != top && p.y != bottom)) return std::nullopt;
+  }
+  return std::array<float, 4>{left, top, right, bottom};
+}
+
+// A silhouette: a top line from left to right, closed by its two bottom corners
+// below every point of it (the parallax hills and mountains).
+bool IsSilhouette(const std::vector<Vec2>& points) {
+  const std::size_t n = points.size();
+  if (n < 4) return false;
+  const Vec2 lowRight = points[n - 2];
+  const Vec2 lowLeft = points[n - 1];
+  if (lowRight.y != lowLeft.y || lowRight.x != points[n - 3].x || lowLeft.x != points[0].x) return false;
+  for (std::size_t i = 0; i + 2 < n; ++i) {
+    if (points[i].y < lowLeft.y || (i > 0 && !(points[i].x > points[i - 1].x))) return false;
+  }
+  return true;
+}
 
 // Draws a sprite's shapes through a mapping of its unit box to the screen. A fill
 // below 1 keeps only the part left of -0.5 + fill (gauges, reload indicators).
+// With `bands`, an opaque upright gradient rectangle (the sky) goes to it instead
+// of becoming two screen-sized gradient triangles, and an opaque silhouette is cut
+// into upright strips, each a rectangle for `bands` under a small triangle:
+// cut into ears it would be screen-wide slivers, each costing the software
+// renderer its whole bounding box.
 void DrawArt(ShapeBatch& batch, const ArtLibrary::Sprite& sprite, const UnitToScreen& map, const Shade& shade,
-             float fill = 1.0f) {
+             float fill = 1.0f, const BandFill* bands = nullptr) {
   const bool cut = fill < 1.0f;
   const float limit = -0.5f + std::clamp(fill, 0.0f, 1.0f);
   for (const ArtLibrary::Shape& shape : sprite.shapes) {
     const Color top = shade.Apply(shape.tinted ? shade.tint : shape.color);
+    if (bands && !cut && shape.bottomColor && shape.kind == ArtLibrary::Shape::Kind::Polygon) {
+      const Color bottom = shade.Apply(*shape.bottomColor);
+      std::vector<Vec2> screen;
+      for (const Vec2 p : shape.points) screen.push_back(map(p));
+      const auto rect = UprightRect(screen);
+      // The gradient runs from the shape's top to its bottom, upright only if the
+      // mapping does not turn the unit box over.
+      if (rect && top.a >= 1.0f && bottom.a >= 1.0f && map({0.0f, 0.5f}).y < map({0.0f, -0.5f}).y) {
+        (*bands)((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3], top, bottom);
+        continue;
+      }
+    }
+    const bool upright = map({-0.5f, 0.5f}).x == map({-0.5f, -0.5f}).x && map({0.5f, 0.5f}).y == map({-0.5f, 0.5f}).y &&
+                         map({0.0f, 0.5f}).y < map({0.0f, -0.5f}).y && map({-0.5f, 0.0f}).x < map({0.5f, 0.0f}).x;
+    if (bands && !cut && !shape.bottomColor && shape.kind == ArtLibrary::Shape::Kind::Polygon && top.a >= 1.0f &&
+        upright && IsSilhouette(shape.points)) {
+      const std::size_t ridge = shape.points.size() - 2;
+      const float foot = map(shape.points.back()).y;
+      std::vector<Vec2> line;
+      for (std::size_t i = 0; i < ridge; ++i) line.push_back(map(shape.points[i]));
+      for (std::size_t i = 0; i + 1 < ridge; ++i) {
+        (*bands)(line[i].x, std::max(line[i].y, line[i + 1].y), line[i + 1].x, foot, top, top);
+      }
+      // The part above each rectangle reaches a pixel into it, so that even a
+      // nearly flat one leaves no row uncovered between them.
+      for (std::size_t i = 0; i + 1 < ridge; ++i) {
+        const Vec2 a = line[i];
+        const Vec2 b = line[i + 1];
+        const float below = std::max(a.y, b.y) + 1.0f;
+        batch.Polygon({a, b, {b.x, below}, {a.x, below}}, top);
+      }
+      continue;
+    }
     for (std::vector<Vec2> outline : UnitOutlines(shape)) {
       if (cut) outline = ClipRight(outline, limit);
       if (outline.size() < 3) continue;
@@ -228,6 +299,36 @@ struct SceneRenderer::Impl {
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     batch.Clear();
+  }
+
+  // One row of pixels at a time, each the gradient's colour at the row's centre,
+  // as the triangles would shade it. The sides and the foot reach half a pixel
+  // out, as opaque triangles do, so that tiles laid side by side meet.
+  void FillBands(float left, float top, float right, float bottom, Color topColor, Color bottomColor,
+                 int width, int height) {
+    Flush();
+    const int x0 = std::max(0, static_cast<int>(std::lround(left - 0.5f)));
+    const int x1 = std::min(width, static_cast<int>(std::lround(right + 0.5f)));
+    const int y0 = std::max(0, static_cast<int>(std::lround(top)));
+    const int y1 = std::min(height, static_cast<int>(std::lround(bottom + 0.5f)));
+    if (x0 >= x1 || y0 >= y1 || !(bottom > top)) return;
+    const auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    if (topColor == bottomColor) {
+      SDL_SetRenderDrawColor(renderer, byte(topColor.r), byte(topColor.g), byte(topColor.b), 255);
+      const SDL_Rect all{x0, y0, x1 - x0, y1 - y0};
+      SDL_RenderFillRect(renderer, &all);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      return;
+    }
+    for (int y = y0; y < y1; ++y) {
+      const float t = std::clamp((static_cast<float>(y) + 0.5f - top) / (bottom - top), 0.0f, 1.0f);
+      const Color c = Mix(topColor, bottomColor, t);
+      SDL_SetRenderDrawColor(renderer, byte(c.r), byte(c.g), byte(c.b), 255);
+      const SDL_Rect row{x0, y, x1 - x0, 1};
+      SDL_RenderFillRect(renderer, &row);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   }
 
   const TextTexture* TextureFor(const std::string& text, int pixelSize) {
@@ -356,10 +457,14 @@ void SceneRenderer::Impl::RenderWorld(const Scene& scene, const RenderOptions& o
                        } else {
                          shade.light = backdrop ? 1.0f - daylight.layerDarkening * night : worldLight;
                        }
+                       const BandFill bands = [&](float left, float top, float right, float bottom, Color high,
+                                                  Color low) {
+                         FillBands(left, top, right, bottom, high, low, options.width, options.height);
+                       };
                        DrawArt(batch, art,
                                BoxMapping(view, t.position(), {sprite->size.x * scale.x, sprite->size.y * scale.y},
                                           t.rotation(), art.pivot),
-                               shade);
+                               shade, 1.0f, backdrop ? &bands : nullptr);
                      }});
   }
 
