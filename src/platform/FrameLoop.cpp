@@ -113,7 +113,8 @@ void FrameLoop::PerformSceneChange() {
   // new, still empty one.
   std::unique_ptr<Scene> old = std::exchange(scene_, std::make_unique<Scene>(catalog_->SceneName(index), index));
   old.reset();
-  for (auto& hook : sceneChangeHooks_) hook();
+  // By index: a hook may add another.
+  for (std::size_t i = 0; i < sceneChangeHooks_.size(); ++i) sceneChangeHooks_[i]();
   AudioMixer::Instance().SceneStarted();
   stepAccumulator_ = 0.0;
   scene_->BeginBuild();

@@ -54,6 +54,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& added = *component;
   components_.push_back(std::move(component));
+  // A destroyed object (one refused during an unload, or one going this frame) runs no more hooks.
+  if (IsDestroyed()) {
+    added.MarkDestroyed();
+    return;
+  }
   if (scene_->IsBuilding() || !activeInHierarchy_) return;
   added.awakeCalled = true;
   added.Awake();
@@ -66,12 +71,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::MarkDestroyed() {
   if (IsDestroyed()) return;
   for (int i = 0; i < transform_.childCount(); ++i) transform_.GetChild(i)->gameObject().MarkDestroyed();
-  for (auto& component : components_) {
-    if (component->enableNotified) {
-      component->enableNotified = false;
-      component->OnDisable();
+  // Index loops: an OnDisable hook may add a component to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& component = *components_[i];
+    if (component.enableNotified) {
+      component.enableNotified = false;
+      component.OnDisable();
     }
   }
   life_.reset();
-  for (auto& component : components_) component->MarkDestroyed();
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->MarkDestroyed();
 }

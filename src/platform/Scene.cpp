@@ -12,18 +12,26 @@ TemplateBuilder& CurrentTemplateBuilder() {
 }
 }  // namespace
 
+int Scene::unloadDepth_ = 0;
+
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
-  for (auto& object : objects_) {
-    if (!object->IsDestroyed()) object->MarkDestroyed();
+  ++unloadDepth_;
+  // Index loops throughout: the hooks run here may not add objects (refused), but
+  // they may add components to their own object.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]->IsDestroyed()) objects_[i]->MarkDestroyed();
   }
-  for (auto& object : objects_) {
-    for (auto& component : object->components()) component->OnDestroy();
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    const auto& components = objects_[i]->components();
+    for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnDestroy();
   }
   // Physics first: its bodies belong to components that are about to go.
   physics_.reset();
   objects_.clear();
+  refused_.clear();
+  --unloadDepth_;
 }
 
 void Scene::SetTemplateBuilder(TemplateBuilder builder) { CurrentTemplateBuilder() = std::move(builder); }
@@ -43,6 +51,12 @@ void Scene::AwakenPending() {
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  if (IsUnloading()) {
+    Log::Error("object \"" + name + "\" asked for while a scene unloads: refused");
+    refused_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    refused_.back()->MarkDestroyed();
+    return *refused_.back();
+  }
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
   if (parent) object.transform().SetParent(&parent->transform(), false);
@@ -50,6 +64,10 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* Scene::Instantiate(std::string_view templateName, Vec2 position, float rotation) {
+  if (IsUnloading()) {
+    Log::Error("template \"" + std::string(templateName) + "\" asked for while a scene unloads: refused");
+    return nullptr;
+  }
   const TemplateBuilder& builder = CurrentTemplateBuilder();
   GameObject* made = builder ? builder(*this, templateName, position, rotation) : nullptr;
   if (!made) Log::Error("no template named \"" + std::string(templateName) + "\"");
@@ -210,8 +228,12 @@ void Scene::FlushDestroyed() {
     (object->IsDestroyed() ? removed : kept).push_back(std::move(object));
   }
   objects_ = std::move(kept);
+  // Hooks may create objects here (they join objects_, not this list) and add
+  // components to their own object, so the inner loop goes by index.
   for (auto& object : removed) {
-    for (auto& component : object->components()) component->OnDestroy();
+    const auto& components = object->components();
+    for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnDestroy();
   }
   removed.clear();
+  refused_.clear();
 }

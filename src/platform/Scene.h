@@ -36,6 +36,11 @@ class Scene final {
   void BeginBuild();
   void EndBuild();
 
+  // While a scene unloads (its OnDisable and OnDestroy hooks run), no scene takes new
+  // objects, the way a physics world refuses changes during its step: a hook that
+  // spawns debris as its object goes would leave it in the next scene, or grow the
+  // list being walked. CreateObject then logs an error and returns an object that
+  // already reads as destroyed (no hooks run on it); Instantiate returns nullptr.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
   // A copy of a template at a position (and rotation in degrees); nullptr when unknown.
   GameObject* Instantiate(std::string_view templateName, Vec2 position, float rotation = 0.0f);
@@ -92,6 +97,8 @@ class Scene final {
 
   // Used by GameObject.
   bool IsBuilding() const { return buildDepth_ > 0; }
+  // True while any scene's objects are being torn down (see CreateObject).
+  static bool IsUnloading() { return unloadDepth_ > 0; }
 
  private:
   template <class Fn>
@@ -110,4 +117,9 @@ class Scene final {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::unique_ptr<ScenePhysics> physics_;
   bool hasDestroyed_ = false;
+  // Objects asked for during an unload: never part of the scene, freed with it.
+  std::vector<std::unique_ptr<GameObject>> refused_;
+  // A depth, not a flag: an unload is single-threaded but its hooks may end
+  // another scene (a test's own), and the lock holds until the outermost is done.
+  static int unloadDepth_;
 };
