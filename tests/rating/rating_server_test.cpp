@@ -31,6 +31,14 @@ TEST_F(RatingServerTest, RegistersOnceAndAnswersTheNameTakenTextAfter) {
   EXPECT_EQ(Table(), R"(["Marta","4","0"])");
 }
 
+// A page of the browser build reads the replies across origins.
+TEST_F(RatingServerTest, RepliesLetAPageOfAnyOriginReadThem) {
+  const auto reply = http.client.Post("/load_rating.php", httplib::Headers{{"Origin", "https://game.example"}},
+                                      "Name=", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->get_header_value("Access-Control-Allow-Origin"), "*");
+}
+
 TEST_F(RatingServerTest, TheTableIsSortedByRatingWithTiesInRegistrationOrder) {
   const std::pair<const char*, const char*> players[] = {{"A", "10"}, {"B", "30"}, {"C", "10"}, {"D", "30"}};
   for (const auto& [name, rating] : players) EXPECT_EQ(http.Save(name, rating, http.Register(name, 1)).status, 200);

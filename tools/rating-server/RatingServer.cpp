@@ -60,6 +60,9 @@ bool RatingServer::Bind(std::string& why) {
   // An idle client gives its thread back soon: the pool is shared by everyone.
   http.set_keep_alive_timeout(2);
   http.set_tcp_nodelay(true);  // replies are small: no waiting for a full segment
+  // The browser build posts from a page: its fetch may read a reply only when the
+  // server lets any origin read it. The table is public and no cookie is involved.
+  http.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
   Impl* impl = impl_.get();
   http.set_pre_routing_handler([impl](const httplib::Request& request, httplib::Response& response) {
     if (impl->limiter.Allow(request.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
