@@ -208,7 +208,7 @@ void ReadPoses(Reader& r, Replay& replay) {
   replay.poseInterval = r.F32(0.01f, 10.0f, "the pose interval");
   const std::uint64_t count = r.Count(kMaxPoses, "poses");
   const auto farthest = static_cast<std::int64_t>(kFarthestMetres * kPoseScale);
-  const auto widest = static_cast<std::int64_t>(1.0e7 * kAngleScale);  // degrees turned, either way
+  const auto widest = static_cast<std::int64_t>(static_cast<double>(kWidestTurnDegrees) * kAngleScale);
   std::int64_t x = 0, y = 0, angle = 0;
   for (std::uint64_t i = 0; i < count && r.ok(); ++i) {
     const std::int64_t dx = r.Signed("a pose"), dy = r.Signed("a pose"), da = r.Signed("a pose");
@@ -230,12 +230,13 @@ void ReadPoses(Reader& r, Replay& replay) {
 }  // namespace
 
 ReplayPose Quantized(ReplayPose pose) {
-  auto round = [](float v, double scale) {
+  auto round = [](float v, double scale, float limit) {
     if (!std::isfinite(v)) return 0.0f;
-    const double limited = std::clamp(static_cast<double>(v), -static_cast<double>(kFarthestMetres), static_cast<double>(kFarthestMetres));
+    const double limited = std::clamp(static_cast<double>(v), -static_cast<double>(limit), static_cast<double>(limit));
     return static_cast<float>(static_cast<double>(std::llround(limited * scale)) / scale);
   };
-  return {round(pose.x, kPoseScale), round(pose.y, kPoseScale), round(pose.angle, kAngleScale)};
+  return {round(pose.x, kPoseScale, kFarthestMetres), round(pose.y, kPoseScale, kFarthestMetres),
+          round(pose.angle, kAngleScale, kWidestTurnDegrees)};
 }
 
 std::string Write(const Replay& replay) {

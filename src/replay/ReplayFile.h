@@ -28,6 +28,8 @@ inline constexpr std::uint64_t kMaxRandomDraws = 100000000;
 inline constexpr float kLongestFrameSeconds = 0.25f;
 // Where the car may be at all: far beyond any road.
 inline constexpr float kFarthestMetres = 1.0e6f;
+// How far the car may have turned in all, either way.
+inline constexpr float kWidestTurnDegrees = 1.0e7f;
 inline constexpr const char* kExtension = ".sdreplay";
 
 std::string Write(const Replay& replay);

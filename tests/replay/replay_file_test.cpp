@@ -33,7 +33,9 @@ Replay SampleReplay() {
                    {240, 1.0f / 60.0f, {{1, true}, {2, true}}},
                    {3, 0.0213f, {{1, false}, {2, false}, {0, false}}}};
   replay.poses = {ReplayFile::Quantized({0.0f, 2.2f, 0.0f}), ReplayFile::Quantized({0.35f, 2.1f, -3.5f}),
-                  ReplayFile::Quantized({-1.0f, 1.0f, 359.9f}), ReplayFile::Quantized({5000.12f, -40.0f, -720.3f})};
+                  ReplayFile::Quantized({-1.0f, 1.0f, 359.9f}), ReplayFile::Quantized({5000.12f, -40.0f, -720.3f}),
+                  // A car that has rolled over and over: far more turn than any distance.
+                  ReplayPose{1033.25f, 11.0f, -6296904.5f}};
   replay.outcome = {true, "Stage completed!", 0.0f, 560.61957f, true, 41.5f, 12, 5, 48, 0x0123456789abcdefull};
   return replay;
 }
