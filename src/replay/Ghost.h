@@ -14,8 +14,9 @@ class Scene;
 // a pause like the player's car.
 class Ghost final : public Component {
  public:
-  // The pale colour of the ghost, see-through.
-  static constexpr float kAlpha = 0.45f;
+  // The ghost's sprites' alpha. The body is tinted with the sprite's colour and then
+  // faded by its alpha, so it shows at about half (0.7 x 0.7).
+  static constexpr float kAlpha = 0.7f;
 
   std::shared_ptr<const Replay> replay;
   double seconds = 0.0;  // game seconds since the run started
