@@ -131,11 +131,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 #endif
+  if (!line.replay.empty() && !line.script.empty()) {
+    std::cerr << "sundown: --replay plays a recorded run and takes no --script\n" << kUsage;
+    return 2;
+  }
   if (!line.headless) {
-    if (!line.replay.empty() && !line.script.empty()) {
-      std::cerr << kUsage;
-      return 2;
-    }
     if (!WindowMode::DisplayAvailable()) {
       std::cerr << "sundown: no display found (DISPLAY or WAYLAND_DISPLAY unset, or a dummy video driver); "
                    "run with --headless --script FILE, e.g. --headless --script scripts/demo.txt\n";
@@ -146,10 +146,6 @@ int main(int argc, char** argv) {
     return WindowMode(session, line.window).Run();
   }
   if (!line.replay.empty()) {
-    if (!line.script.empty()) {
-      std::cerr << kUsage;
-      return 2;
-    }
     return PlayReplayHeadless(line.replay, line.options, std::cout, std::cerr);
   }
   if (line.script.empty()) {

@@ -51,6 +51,9 @@ TEST(CommandLineTest, AWrongCommandLineNamesTheProblemThenShowsTheUsage) {
       {"--window 100x100", "sundown: --window needs a size WxH"},
       {"--seed x", "sundown: --seed needs a whole number from 0, not x"},
       {"--headless --script", "sundown: --script needs a script file"},
+      {"--headless --replay", "sundown: --replay needs a replay file"},
+      {"--headless --replay a.sdreplay --script b.txt", "sundown: --replay plays a recorded run and takes no --script"},
+      {"--ghost maybe", "sundown: --ghost needs on or off"},
   };
   for (const auto& c : cases) {
     const Output run = RunGame(c.arguments, "2>&1 >/dev/null");
