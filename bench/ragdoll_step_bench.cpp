@@ -3,13 +3,27 @@
 // zombie simulated, lying and tumbling on the road next to the standing car. Each
 // iteration times 250 steps (5 s) of a fresh race, one physics step per frame.
 //
+// GameStep/N is the game's whole fixed step (components, contact delivery,
+// transform sync and Box2D); BareBox2DStep/N copies the same world at the same
+// moment into plain Box2D (support/BareWorld.h) and steps it alone, with the same
+// time step and iterations. Their ratios are printed at the end, by wall and by
+// CPU time.
+//
 //   build/bench/ragdoll_step_bench
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/BareWorld.h"
 #include "platform/physics/Physics2D.h"
 #include "support/SampleRace.h"
 #include "world/Ragdoll.h"
@@ -32,31 +46,122 @@ void SpawnRagdolls(Scene& scene, int count) {
   }
 }
 
-void BM_RagdollStep(benchmark::State& state) {
+struct StepTime {
+  double wall = 0.0;  // seconds per step
+  double cpu = 0.0;
+};
+std::map<int, StepTime> gameSteps;
+std::map<int, StepTime> bareSteps;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A fresh race with the ragdolls down and tumbling, ready for the timed steps.
+void SetUp(SampleRace& race, int ragdolls) {
+  SpawnRagdolls(race.scene(), ragdolls);
+  race.Frame();  // their set-up
+  for (Ragdoll* ragdoll : race.scene().FindObjectsOfType<Ragdoll>()) ragdoll->ToggleRagdoll(true);
+}
+
+template <typename Steps>
+void TimeSteps(benchmark::State& state, StepTime& total, Steps steps) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = ThreadCpuSeconds();
+  steps();
+  total.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  total.cpu += ThreadCpuSeconds() - cpuStart;
+  (void)state;
+}
+
+void BM_GameStep(benchmark::State& state) {
   const int ragdolls = static_cast<int>(state.range(0));
   const auto directory = std::filesystem::temp_directory_path() / "sundown-ragdoll-bench";
   double solverMs = 0.0;
   double totalSeconds = 0.0;
+  StepTime total;
   for (auto _ : state) {
     state.PauseTiming();
     {
       SampleRace race(directory);
-      SpawnRagdolls(race.scene(), ragdolls);
-      race.Frame();  // their set-up
-      for (Ragdoll* ragdoll : race.scene().FindObjectsOfType<Ragdoll>()) ragdoll->ToggleRagdoll(true);
+      SetUp(race, ragdolls);
       state.ResumeTiming();
-      race.Steps(kSteps, totalSeconds, solverMs);
+      TimeSteps(state, total, [&] { race.Steps(kSteps, totalSeconds, solverMs); });
       state.PauseTiming();
+      if (const PhysicsWorld* world = PhysicsWorld::Find(race.scene())) {
+        const b2World& native = *world->ExportNative().Get<b2World>();
+        state.counters["bodies"] = native.GetBodyCount();
+        state.counters["contacts_after"] = native.GetContactCount();
+      }
     }
     state.ResumeTiming();
   }
   const double steps = static_cast<double>(state.iterations()) * kSteps;
+  gameSteps[ragdolls] = {total.wall / steps, total.cpu / steps};
   state.counters["us_per_step"] = totalSeconds * 1e6 / steps;
   state.counters["box2d_us_per_step"] = solverMs * 1e3 / steps;
   state.counters["ragdolls"] = ragdolls;
 }
-BENCHMARK(BM_RagdollStep)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GameStep)->Name("GameStep")->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_BareBox2DStep(benchmark::State& state) {
+  const int ragdolls = static_cast<int>(state.range(0));
+  const auto directory = std::filesystem::temp_directory_path() / "sundown-ragdoll-bench";
+  StepTime total;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      SampleRace race(directory);
+      SetUp(race, ragdolls);
+      const PhysicsWorld* game = PhysicsWorld::Find(race.scene());
+      if (!game) {
+        state.SkipWithError("the race has no physics world");
+        break;
+      }
+      BareWorld bare(*game);
+      if (!BareWorld::FitsBits()) state.SkipWithError("a layer does not fit Box2D's category bits");
+      const float dt = Time::FixedDeltaTime();
+      const int velocity = Physics2D::velocityIterations();
+      const int position = Physics2D::positionIterations();
+      state.ResumeTiming();
+      TimeSteps(state, total, [&] {
+        for (int i = 0; i < kSteps; ++i) bare.Step(dt, velocity, position);
+      });
+      state.PauseTiming();
+      // Beside the game's: the same world, so about the same contacts after the same steps.
+      state.counters["bodies"] = bare.bodyCount();
+      state.counters["contacts_after"] = bare.contactCount();
+    }
+    state.ResumeTiming();
+  }
+  const double steps = static_cast<double>(state.iterations()) * kSteps;
+  bareSteps[ragdolls] = {total.wall / steps, total.cpu / steps};
+  state.counters["us_per_step"] = total.wall * 1e6 / steps;
+  state.counters["ragdolls"] = ragdolls;
+}
+BENCHMARK(BM_BareBox2DStep)
+    ->Name("BareBox2DStep")
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [ragdolls, game] : gameSteps) {
+    const auto bare = bareSteps.find(ragdolls);
+    if (bare == bareSteps.end() || bare->second.wall <= 0.0) continue;
+    std::printf("%3d ragdolls: GameStep %.1f us, BareBox2DStep %.1f us: %.2fx by wall time; CPU %.1f / %.1f us: %.2fx\n",
+                ragdolls, game.wall * 1e6, bare->second.wall * 1e6, game.wall / bare->second.wall, game.cpu * 1e6,
+                bare->second.cpu * 1e6, game.cpu / bare->second.cpu);
+  }
+  return 0;
+}

@@ -177,6 +177,12 @@ void PhysicsWorld::RemoveJoint(Joint2D& joint) { std::erase(impl_->joints, &join
 
 float PhysicsWorld::lastSolverMilliseconds() const { return impl_->world.GetProfile().step; }
 
+bool PhysicsWorld::WouldCollide(NativeFixture a, NativeFixture b) const {
+  b2Fixture* fixtureA = a.Get<b2Fixture>();
+  b2Fixture* fixtureB = b.Get<b2Fixture>();
+  return fixtureA && fixtureB && impl_->filter.ShouldCollide(fixtureA, fixtureB);
+}
+
 void PhysicsWorld::Step(float seconds) {
   if (seconds <= 0.0f) return;
   Prepare();

@@ -68,6 +68,14 @@ class PhysicsWorld final : public ScenePhysics {
   // (milliseconds); for benchmarks that split a step into Box2D and the game.
   float lastSolverMilliseconds() const;
 
+  // The Box2D world as the game built it (bodies, fixtures, joints, velocities),
+  // for benchmarks that rebuild it in plain Box2D to set the game's step against
+  // Box2D's own; read it, never change it.
+  NativeWorld ExportNative() const { return native(); }
+  // Whether the game lets two of the exported fixtures touch (the layer matrix and
+  // the per-pair ignores), so such a rebuild can filter the same way.
+  bool WouldCollide(NativeFixture a, NativeFixture b) const;
+
  private:
   friend class Collider;
   friend class Joint2D;
