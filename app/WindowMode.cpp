@@ -35,6 +35,7 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/UiLayout.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Button.h"
 #include "race/GameManager.h"
 
 namespace {
@@ -272,7 +273,16 @@ class WindowLoop final {
           } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             AudioMixer::Instance().SetFocusLost(true);
             holds.LetAll();
-            if (GameManager::instance && !GameManager::instance->isPause) GameManager::instance->OpenMenu(true);
+            if (GameManager::instance && !GameManager::instance->isPause) {
+              // Through the pause button when it is there, as a player's click, so a
+              // recorded run holds the pause and its replay pauses there too.
+              if (Button* pause = ControlHolds::FirstUsable(scene, {"Pause"})) {
+                pause->Press();
+                pause->Release();
+              } else {
+                GameManager::instance->OpenMenu(true);
+              }
+            }
           } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
                      (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
             shape.width = event.window.data1;
