@@ -3,7 +3,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,7 +132,9 @@ class Checker final {
 }  // namespace
 
 int DataCheck::Run(std::ostream& out) {
-  // Every loader that reads "the data folder" reads this one.
+  // Every loader that reads "the data folder" reads this one, for the check only.
+  const char* previous = std::getenv("SUNDOWN_DATA");
+  const std::optional<std::string> previousData = previous ? std::optional<std::string>(previous) : std::nullopt;
   ::setenv("SUNDOWN_DATA", data_.c_str(), 1);
   Checker checker(data_);
   Log::SetEchoToStderr(false);
@@ -224,6 +228,11 @@ int DataCheck::Run(std::ostream& out) {
 
   Log::SetListener({});
   Log::SetEchoToStderr(true);
+  if (previousData) {
+    ::setenv("SUNDOWN_DATA", previousData->c_str(), 1);
+  } else {
+    ::unsetenv("SUNDOWN_DATA");
+  }
   for (const std::string& line : checker.problems()) out << line << "\n";
   if (checker.problems().empty()) {
     out << "data check: " << files << " files in " << data_.string() << ", no problems\n";
