@@ -71,6 +71,32 @@ TEST(RatingBackendTest, ServersOnOneDatabaseGiveTheSameAnswers) {
   EXPECT_EQ(b.Post("place.php", {{"Name", "Marta"}}).text, "2");
 }
 
+TEST(RatingBackendTest, AChangeBelowAFullTableKeepsItAndAClimbIntoItShowsOnEveryServer) {
+  TempDir dir{"sundown-rating-backend"};
+  std::vector<std::string> twoRows = kOpenRate;
+  twoRows.insert(twoRows.end(), {"--rows", "2"});
+  RatingServerProcess first(dir.path() / "ratings.db", twoRows);
+  RatingServerProcess second(dir.path() / "ratings.db", twoRows);
+  RatingHttp a{first.port()};
+  RatingHttp b{second.port()};
+  const std::string annaKey = a.Register("Anna", 1);
+  const std::string bobKey = a.Register("Bob", 2);
+  ASSERT_EQ(Table(a), R"(["Anna","1","0","Bob","2","0"])");
+  ASSERT_EQ(Table(b), R"(["Anna","1","0","Bob","2","0"])");
+
+  // Both tables are full: a third player, and a raise that stays below them, change no row.
+  const std::string cyKey = b.Register("Cy", 3);
+  EXPECT_EQ(Table(a), R"(["Anna","1","0","Bob","2","0"])");
+  // A climb from below into the table, made on the other server; then ties at the last row.
+  ASSERT_EQ(b.Save("Cy", "50", cyKey).status, 200);
+  EXPECT_EQ(Table(a), R"(["Cy","3","50","Anna","1","0"])");
+  ASSERT_EQ(b.Save("Bob", "50", bobKey).status, 200);  // equal, registered earlier than Cy
+  EXPECT_EQ(Table(a), R"(["Bob","2","50","Cy","3","50"])");
+  ASSERT_EQ(a.Save("Anna", "50", annaKey).status, 200);
+  EXPECT_EQ(Table(b), R"(["Anna","1","50","Bob","2","50"])");
+  EXPECT_EQ(Table(a), Table(b));
+}
+
 TEST(RatingBackendTest, ADatabaseOfANewerSchemaIsRefusedAndLeftAsItIs) {
   TempDir dir{"sundown-rating-backend"};
   const auto path = dir.path() / "ratings.db";

@@ -57,9 +57,9 @@ const char* const kSteps[] = {
 void PrepareStatements(pg_conn* connection) {
   static const std::pair<const char*, const char*> kStatements[] = {
       {"create", "INSERT INTO players (name, country, key_hash) VALUES ($1, $2, $3) ON CONFLICT (name) DO NOTHING"},
-      {"find", "SELECT name, country, rating, key_hash FROM players WHERE name = $1"},
+      {"find", "SELECT name, country, rating, key_hash, id FROM players WHERE name = $1"},
       {"raise", "UPDATE players SET rating = GREATEST(rating, $2::bigint) WHERE name = $1"},
-      {"top", "SELECT name, country, rating FROM players ORDER BY rating DESC, id LIMIT $1"},
+      {"top", "SELECT name, country, rating, id FROM players ORDER BY rating DESC, id LIMIT $1"},
       {"count", "SELECT count(*) FROM players"},
       // The players of the higher buckets from rating_buckets, then two range
       // scans of players_by_rating: those rated higher in the player's own
@@ -144,9 +144,7 @@ void PostgresRatingStore::Bump(PostgresPool::Lease& connection) { connection.Pre
 bool PostgresRatingStore::Create(const std::string& name, int country, const std::string& keyHash) {
   auto connection = pool_->Take();
   auto result = connection.Prepared("create", {name, std::to_string(country), keyHash});
-  if (std::string(PQcmdTuples(result.get())) != "1") return false;
-  Bump(connection);
-  return true;
+  return std::string(PQcmdTuples(result.get())) == "1";
 }
 
 std::optional<StoredPlayer> PostgresRatingStore::Find(const std::string& name) {
@@ -154,15 +152,13 @@ std::optional<StoredPlayer> PostgresRatingStore::Find(const std::string& name) {
   auto result = connection.Prepared("find", {name});
   if (PQntuples(result.get()) == 0) return std::nullopt;
   return StoredPlayer{Text(result.get(), 0, 0), static_cast<int>(Integer(result.get(), 0, 1)),
-                      Integer(result.get(), 0, 2), Text(result.get(), 0, 3)};
+                      Integer(result.get(), 0, 2), Text(result.get(), 0, 3), Integer(result.get(), 0, 4)};
 }
 
 bool PostgresRatingStore::RaiseRating(const std::string& name, std::int64_t rating) {
   auto connection = pool_->Take();
   auto result = connection.Prepared("raise", {name, std::to_string(rating)});
-  if (std::string(PQcmdTuples(result.get())) != "1") return false;
-  Bump(connection);
-  return true;
+  return std::string(PQcmdTuples(result.get())) == "1";
 }
 
 std::vector<StoredPlayer> PostgresRatingStore::Top(int limit) {
@@ -173,7 +169,7 @@ std::vector<StoredPlayer> PostgresRatingStore::Top(int limit) {
   players.reserve(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
     players.push_back({Text(result.get(), row, 0), static_cast<int>(Integer(result.get(), row, 1)),
-                       Integer(result.get(), row, 2), {}});
+                       Integer(result.get(), row, 2), {}, Integer(result.get(), row, 3)});
   }
   return players;
 }
@@ -187,6 +183,11 @@ std::int64_t PostgresRatingStore::Place(const std::string& name) {
   auto connection = pool_->Take();
   auto result = connection.Prepared("place", {name});
   return PQntuples(result.get()) == 0 ? 0 : Integer(result.get(), 0, 0);
+}
+
+void PostgresRatingStore::MarkTableChanged() {
+  auto connection = pool_->Take();
+  Bump(connection);
 }
 
 std::int64_t PostgresRatingStore::TableVersion() {

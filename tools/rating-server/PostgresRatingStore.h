@@ -30,6 +30,7 @@ class PostgresRatingStore final : public RatingStore {
   std::int64_t PlayerCount() override;
   std::int64_t Place(const std::string& name) override;
   std::int64_t TableVersion() override;
+  void MarkTableChanged() override;
   // Through COPY into a temporary table, then one insert.
   void CreateMany(const std::vector<StoredPlayer>& players) override;
 
@@ -40,8 +41,9 @@ class PostgresRatingStore final : public RatingStore {
  private:
   // On a session of its own, before the pool prepares statements on the schema.
   static void Migrate(const std::string& conninfo);
-  // Moves the table version on; called after the change has committed, so a load
-  // that sees the new version also sees the change.
+  // Moves the table version on; called after the change has committed (each
+  // statement commits on its own), so a load that sees the new version also
+  // sees the change.
   static void Bump(PostgresPool::Lease& connection);
 
   std::unique_ptr<PostgresPool> pool_;

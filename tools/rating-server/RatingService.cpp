@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "FormBody.h"
@@ -46,6 +47,8 @@ ServiceReply RatingService::Create(std::string_view body) {
   if (!store_.Create(*name, static_cast<int>(*country), PlayerKey::Hash(key))) {
     return {200, RatingReplies::kNameTaken};
   }
+  // A new player (rating 0, created last) is listed only while the table has room.
+  if (ReachesTable(0, std::numeric_limits<std::int64_t>::max())) store_.MarkTableChanged();
   return {200, std::string(RatingReplies::kCreated) + " " + RatingReplies::kKeyMarker + key};
 }
 
@@ -68,7 +71,9 @@ ServiceReply RatingService::Save(std::string_view body) {
       return {403, "the key does not match this name\n"};
     }
   }
-  if (*rating > player->rating) store_.RaiseRating(*name, *rating);
+  if (*rating > player->rating && store_.RaiseRating(*name, *rating) && ReachesTable(*rating, player->id)) {
+    store_.MarkTableChanged();
+  }
   return {200, RatingReplies::kSaved};
 }
 
@@ -91,7 +96,8 @@ ServiceReply RatingService::Load(std::string_view body) {
   // Built outside the lock: while saves keep changing the table, loads read it
   // side by side on the store's connections instead of queueing behind one.
   nlohmann::json table = nlohmann::json::array();
-  for (const auto& player : store_.Top(limits_.tableRows)) {
+  const auto players = store_.Top(limits_.tableRows);
+  for (const auto& player : players) {
     table.push_back(player.name);
     table.push_back(std::to_string(player.country));
     table.push_back(std::to_string(player.rating));
@@ -103,9 +109,20 @@ ServiceReply RatingService::Load(std::string_view body) {
     if (version > cachedVersion_) {
       cachedTable_ = text;
       cachedVersion_ = version;
+      cachedFull_ = static_cast<int>(players.size()) >= limits_.tableRows;
+      if (cachedFull_) {
+        lastRating_ = players.back().rating;
+        lastId_ = players.back().id;
+      }
     }
   }
   return {200, std::move(text), kJson};
+}
+
+bool RatingService::ReachesTable(std::int64_t rating, std::int64_t id) {
+  std::lock_guard lock(cacheMutex_);
+  if (!cachedFull_) return true;
+  return rating > lastRating_ || (rating == lastRating_ && id <= lastId_);
 }
 
 ServiceReply RatingService::Place(std::string_view body) {

@@ -41,6 +41,12 @@ class RatingService final {
   const RatingLimits& limits() const { return limits_; }
 
  private:
+  // Whether a player with this rating and creation order would be listed in a
+  // load reply: true unless a table built earlier was full and the player falls
+  // below its last row. A table built at any earlier moment will do, because the
+  // last listed row only ever moves up (ratings only rise, players only join).
+  bool ReachesTable(std::int64_t rating, std::int64_t id);
+
   RatingStore& store_;
   RatingLimits limits_;
   // The load reply, kept while the store's table version stays the same (the
@@ -50,4 +56,7 @@ class RatingService final {
   std::mutex cacheMutex_;
   std::string cachedTable_;
   std::int64_t cachedVersion_ = -1;
+  bool cachedFull_ = false;
+  std::int64_t lastRating_ = 0;  // the last listed row of a full table
+  std::int64_t lastId_ = 0;
 };

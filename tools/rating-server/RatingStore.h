@@ -13,6 +13,8 @@ struct StoredPlayer {
   // SHA-256 of the player's key in lower-case hex; empty for a player made
   // without one (a save for such a name needs no key).
   std::string keyHash;
+  // Creation order: breaks ties between equal ratings.
+  std::int64_t id = 0;
 };
 
 // Where the rating server keeps its players. The service talks to storage only
@@ -40,10 +42,14 @@ class RatingStore {
   // 1 for the best player; 0 when there is no such player. Ties count in
   // creation order, as in Top.
   virtual std::int64_t Place(const std::string& name) = 0;
-  // Changes whenever the table may have changed, also through another process
-  // on the same database, so a cached table can be checked cheaply. Read it
-  // before reading the table it vouches for.
+  // Moves on with MarkTableChanged, also one called by another process on the
+  // same database, so a cached table can be checked cheaply. Read it before
+  // reading the table it vouches for.
   virtual std::int64_t TableVersion() = 0;
+  // Called after a Create or RaiseRating that can change the best rows (they do
+  // not move the version themselves: most changes happen far below the rows a
+  // load lists, and only the caller knows how many it lists).
+  virtual void MarkTableChanged() = 0;
   // Many players at once (benchmarks, imports); names already taken are skipped.
   virtual void CreateMany(const std::vector<StoredPlayer>& players) = 0;
 };

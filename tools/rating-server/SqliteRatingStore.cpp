@@ -47,9 +47,9 @@ SqliteRatingStore::SqliteRatingStore(const std::string& path) {
   Execute("PRAGMA synchronous=NORMAL");
   Migrate();
   insert_ = Prepare("INSERT OR IGNORE INTO players (name, country, rating, key_hash) VALUES (?1, ?2, 0, ?3)");
-  find_ = Prepare("SELECT name, country, rating, key_hash FROM players WHERE name = ?1");
+  find_ = Prepare("SELECT name, country, rating, key_hash, id FROM players WHERE name = ?1");
   raise_ = Prepare("UPDATE players SET rating = max(rating, ?2) WHERE name = ?1");
-  top_ = Prepare("SELECT name, country, rating FROM players ORDER BY rating DESC, id ASC LIMIT ?1");
+  top_ = Prepare("SELECT name, country, rating, id FROM players ORDER BY rating DESC, id ASC LIMIT ?1");
   count_ = Prepare("SELECT count(*) FROM players");
   // The higher buckets' counts, then two range scans of players_by_rating in the
   // player's own bucket: never the whole table.
@@ -151,9 +151,7 @@ bool SqliteRatingStore::Create(const std::string& name, int country, const std::
   sqlite3_bind_int(insert_, 2, country);
   BindText(insert_, 3, keyHash);
   if (sqlite3_step(insert_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-  if (sqlite3_changes(db_) != 1) return false;
-  ++version_;
-  return true;
+  return sqlite3_changes(db_) == 1;
 }
 
 std::optional<StoredPlayer> SqliteRatingStore::Find(const std::string& name) {
@@ -164,7 +162,7 @@ std::optional<StoredPlayer> SqliteRatingStore::Find(const std::string& name) {
   if (step == SQLITE_DONE) return std::nullopt;
   if (step != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
   return StoredPlayer{ColumnText(find_, 0), sqlite3_column_int(find_, 1), sqlite3_column_int64(find_, 2),
-                      ColumnText(find_, 3)};
+                      ColumnText(find_, 3), sqlite3_column_int64(find_, 4)};
 }
 
 bool SqliteRatingStore::RaiseRating(const std::string& name, std::int64_t rating) {
@@ -173,7 +171,6 @@ bool SqliteRatingStore::RaiseRating(const std::string& name, std::int64_t rating
   BindText(raise_, 1, name);
   sqlite3_bind_int64(raise_, 2, rating);
   if (sqlite3_step(raise_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-  ++version_;
   return sqlite3_changes(db_) == 1;
 }
 
@@ -184,7 +181,8 @@ std::vector<StoredPlayer> SqliteRatingStore::Top(int limit) {
   std::vector<StoredPlayer> players;
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(top_)) == SQLITE_ROW) {
-    players.push_back({ColumnText(top_, 0), sqlite3_column_int(top_, 1), sqlite3_column_int64(top_, 2), {}});
+    players.push_back({ColumnText(top_, 0), sqlite3_column_int(top_, 1), sqlite3_column_int64(top_, 2), {},
+                       sqlite3_column_int64(top_, 3)});
   }
   if (step != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
   return players;
@@ -213,6 +211,11 @@ std::int64_t SqliteRatingStore::TableVersion() {
     ++version_;
   }
   return version_;
+}
+
+void SqliteRatingStore::MarkTableChanged() {
+  std::lock_guard lock(mutex_);
+  ++version_;
 }
 
 void SqliteRatingStore::CreateMany(const std::vector<StoredPlayer>& players) {

@@ -28,6 +28,7 @@ class SqliteRatingStore final : public RatingStore {
   std::int64_t PlayerCount() override;
   std::int64_t Place(const std::string& name) override;
   std::int64_t TableVersion() override;
+  void MarkTableChanged() override;
   // In one transaction.
   void CreateMany(const std::vector<StoredPlayer>& players) override;
 
@@ -49,7 +50,7 @@ class SqliteRatingStore final : public RatingStore {
   sqlite3_stmt* count_ = nullptr;
   sqlite3_stmt* place_ = nullptr;
   sqlite3_stmt* dataVersion_ = nullptr;
-  // Counts this connection's writes and the commits of other connections
+  // Counts this connection's table changes and the commits of other connections
   // (which SQLite's data_version reveals), so the version moves on either.
   std::int64_t version_ = 0;
   std::int64_t lastDataVersion_ = -1;
