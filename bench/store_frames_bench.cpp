@@ -1,8 +1,9 @@
 // What storage costs the frames of whole driver runs: every Save() and
 // Checkpoint() the game makes while a driver script plays (races, results,
 // scene changes), timed on the frame's own thread, on a real file. Prints a
-// histogram of each kind of call per script; the counters give the count, the
-// maximum and how many took over a millisecond.
+// histogram of each kind of call per script and every call over a millisecond
+// with whether its thread slept in it (waited) or was preempted; the counters give
+// the count, the maximum and how many took over a millisecond.
 //
 //   SUNDOWN_BENCH_DIR=/var/tmp build/bench/store_frames_bench
 #include <benchmark/benchmark.h>
@@ -66,6 +67,9 @@ void BM_DriverRunStorage(benchmark::State& state, const std::string& script) {
   const fs::path path = fs::path(SUNDOWN_SOURCE_DIR) / "tests" / "scripts" / script;
   std::vector<double> saves;
   std::vector<double> checkpoints;
+  // Calls over a millisecond, with whether the thread slept (a wait on the disk or
+  // a lock) or was preempted (the machine was busy) inside them.
+  std::vector<std::string> longCalls;
   for (auto _ : state) {
     const fs::path dir = MakeBenchDir();
     if (dir.empty()) {
@@ -78,8 +82,14 @@ void BM_DriverRunStorage(benchmark::State& state, const std::string& script) {
       options.language = "en";
       options.seed = 7;
       GameSession session(options);
-      session.store().SetCallTimer([&](std::string_view call, double seconds) {
-        (call == "Checkpoint" ? checkpoints : saves).push_back(seconds * 1e6);
+      session.store().SetCallTimer([&](std::string_view call, const PrefsStore::CallCost& cost) {
+        const double micros = cost.seconds * 1e6;
+        (call == "Checkpoint" ? checkpoints : saves).push_back(micros);
+        if (micros > 1000.0) {
+          longCalls.push_back(std::string(call) + " " + std::to_string(static_cast<int>(micros)) + " us, slept " +
+                              std::to_string(cost.waits) + " times, preempted " + std::to_string(cost.preemptions) +
+                              " times");
+        }
       });
       std::ifstream file(path);
       std::ostringstream events;
@@ -93,6 +103,7 @@ void BM_DriverRunStorage(benchmark::State& state, const std::string& script) {
   }
   PrintHistogram(script + " Save()", saves);
   PrintHistogram(script + " Checkpoint()", checkpoints);
+  for (const std::string& line : longCalls) std::printf("  over 1 ms: %s\n", line.c_str());
   std::vector<double> all = saves;
   all.insert(all.end(), checkpoints.begin(), checkpoints.end());
   state.counters["calls"] = static_cast<double>(all.size());
@@ -102,14 +113,15 @@ void BM_DriverRunStorage(benchmark::State& state, const std::string& script) {
       static_cast<double>(std::count_if(all.begin(), all.end(), [](double us) { return us > 1000.0; }));
 }
 
-// Scripts that race, show results and change scenes.
+// Scripts that race, show results and change scenes (the campaign: three whole
+// runs from a fresh store through the menu, the race, the result and the garage).
 BENCHMARK_CAPTURE(BM_DriverRunStorage, autopilot, std::string("autopilot.txt"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_DriverRunStorage, results, std::string("results.txt"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_DriverRunStorage, menu_first_start, std::string("menu_first_start.txt"))
+BENCHMARK_CAPTURE(BM_DriverRunStorage, campaign, std::string("campaign.txt"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -574,9 +575,21 @@ void PrefsStore::DeleteAll() {
 template <typename Call>
 bool PrefsStore::Timed(std::string_view name, Call call) {
   if (!callTimer_) return call();
+#ifdef RUSAGE_THREAD
+  rusage before{};
+  ::getrusage(RUSAGE_THREAD, &before);
+#endif
   const auto start = std::chrono::steady_clock::now();
   const bool result = call();
-  callTimer_(name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  CallCost cost;
+  cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+#ifdef RUSAGE_THREAD
+  rusage after{};
+  ::getrusage(RUSAGE_THREAD, &after);
+  cost.waits = after.ru_nvcsw - before.ru_nvcsw;
+  cost.preemptions = after.ru_nivcsw - before.ru_nivcsw;
+#endif
+  callTimer_(name, cost);
   return result;
 }
 

@@ -71,9 +71,17 @@ class PrefsStore final {
   // game never needs this; tests and tools that look at the file do.
   void WaitForDisk();
 
-  // Called after each Save() and Checkpoint() with the wall time it took, for a
-  // benchmark that watches what storage costs the frames of a whole run.
-  using CallTimer = std::function<void(std::string_view call, double seconds)>;
+  // Called after each Save() and Checkpoint() with what it cost, for a benchmark
+  // that watches what storage costs the frames of a whole run.
+  struct CallCost {
+    double seconds = 0.0;  // wall time
+    // Times the thread slept inside the call (waiting on a lock or the disk), and
+    // times the system took the processor away from it (a busy machine); -1 where
+    // the system does not count them per thread.
+    long waits = -1;
+    long preemptions = -1;
+  };
+  using CallTimer = std::function<void(std::string_view call, const CallCost& cost)>;
   void SetCallTimer(CallTimer timer) { callTimer_ = std::move(timer); }
 
   // The file this store writes to; empty when it lives in memory only. A store
