@@ -217,7 +217,8 @@ std::optional<std::string> Campaign::ChooseCar(Policy policy) {
 // The greedy player gives up a fully upgraded car only for one that drives better:
 // after its car has failed the furthest stage twice it tries the best unlocked car for one
 // run (the savings are spent on it before), and keeps it only if that run got at
-// least as far on the stage as the old car ever did there.
+// least as far on the stage as the old car ever did there; otherwise it goes back and
+// tries again, with the savings since, after two more failures.
 std::optional<std::string> Campaign::ChooseCarGreedy(int linear, bool& changed) {
   const int current = SnapScrolling::selectedCarID;
   if (trialCar_ >= 0) {
@@ -228,18 +229,18 @@ std::optional<std::string> Campaign::ChooseCarGreedy(int linear, bool& changed) 
     if (current == trial && BestShare(trial, stage) < BestShare(from, stage)) {
       if (auto error = DriveCar(from)) return error;
       changed = SnapScrolling::selectedCarID != current;
+      // Two more failures with the old car, and the savings since go to the new one.
+      if (from >= 0 && from < static_cast<int>(best_.size())) best_[static_cast<std::size_t>(from)].runs = 0;
     }
     return std::nullopt;
   }
-  const int progress = OpenStages(StoredRoad());
-  if (progress == lastTrialProgress_ || !EverythingBought()) return std::nullopt;
+  if (!EverythingBought()) return std::nullopt;
   // Only once the car has been beaten by this stage twice: one run can end on bad luck.
   if (current < 0 || current >= static_cast<int>(best_.size()) ||
       best_[static_cast<std::size_t>(current)].stage != linear || best_[static_cast<std::size_t>(current)].runs < 2) {
     return std::nullopt;
   }
   if (!Shown("OpenShop")) return std::nullopt;
-  lastTrialProgress_ = progress;
   if (auto error = DriveCar(-1)) return error;
   if (SnapScrolling::selectedCarID != current) {
     trialCar_ = SnapScrolling::selectedCarID;
@@ -258,8 +259,12 @@ std::optional<std::string> Campaign::InMenu(Policy policy, int linear, std::vect
     Wait(1.0);
   }
   if (policy != Policy::Greedy) return ChooseCar(policy);
-  if (auto error = BuyUpgrades(bought)) return error;
   bool changed = false;
+  // A car on trial is weighed before anything is bought for it.
+  if (trialCar_ >= 0) {
+    if (auto error = ChooseCarGreedy(linear, changed)) return error;
+  }
+  if (auto error = BuyUpgrades(bought)) return error;
   if (auto error = ChooseCarGreedy(linear, changed)) return error;
   // A newly taken car gets the savings.
   if (changed) return BuyUpgrades(bought);

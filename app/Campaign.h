@@ -29,7 +29,8 @@ class Autopilot;
 //             that car has failed the furthest stage twice, it takes the best car it has
 //             unlocked for one run, spending its savings on it first; if that run
 //             got less far on the stage than the old car's best, it goes back to the
-//             old car and tries the new one again after the next stage it finishes.
+//             old car and tries the new one again, with the savings since, after two
+//             more failures.
 //   speedrun  moves on to the best unlocked car at once.
 //   stay      buys nothing and keeps the car the store names (to try a given car).
 class Campaign final {
@@ -104,6 +105,4 @@ class Campaign final {
   int trialCar_ = -1;
   int trialFrom_ = -1;
   int trialStage_ = -1;
-  // The progress at which the greedy player last looked for a better car.
-  int lastTrialProgress_ = -1;
 };
