@@ -64,6 +64,7 @@ void SetUp(SampleRace& race, int ragdolls) {
   SpawnRagdolls(race.scene(), ragdolls);
   race.Frame();  // their set-up
   for (Ragdoll* ragdoll : race.scene().FindObjectsOfType<Ragdoll>()) ragdoll->ToggleRagdoll(true);
+  race.Frame();  // the switch reaches Box2D in the next step: the copy must see it done
 }
 
 template <typename Steps>
@@ -94,6 +95,7 @@ void BM_GameStep(benchmark::State& state) {
         const b2World& native = *world->ExportNative().Get<b2World>();
         state.counters["bodies"] = native.GetBodyCount();
         state.counters["contacts_after"] = native.GetContactCount();
+        state.counters["awake"] = BareWorld::AwakeBodies(native);
       }
     }
     state.ResumeTiming();
@@ -110,6 +112,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
   const int ragdolls = static_cast<int>(state.range(0));
   const auto directory = std::filesystem::temp_directory_path() / "sundown-ragdoll-bench";
   StepTime total;
+  double solverMs = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     {
@@ -127,18 +130,24 @@ void BM_BareBox2DStep(benchmark::State& state) {
       const int position = Physics2D::positionIterations();
       state.ResumeTiming();
       TimeSteps(state, total, [&] {
-        for (int i = 0; i < kSteps; ++i) bare.Step(dt, velocity, position);
+        for (int i = 0; i < kSteps; ++i) {
+          bare.Step(dt, velocity, position);
+          solverMs += bare.solverMilliseconds();
+        }
       });
       state.PauseTiming();
       // Beside the game's: the same world, so about the same contacts after the same steps.
       state.counters["bodies"] = bare.bodyCount();
       state.counters["contacts_after"] = bare.contactCount();
+      state.counters["pairs_apart"] = static_cast<double>(bare.pairsApart());
+      state.counters["awake"] = bare.awakeCount();
     }
     state.ResumeTiming();
   }
   const double steps = static_cast<double>(state.iterations()) * kSteps;
   bareSteps[ragdolls] = {total.wall / steps, total.cpu / steps};
   state.counters["us_per_step"] = total.wall * 1e6 / steps;
+  state.counters["box2d_us_per_step"] = solverMs * 1e3 / steps;
   state.counters["ragdolls"] = ragdolls;
 }
 BENCHMARK(BM_BareBox2DStep)

@@ -47,6 +47,17 @@ class BareWorld final {
   }
   int bodyCount() const { return world_.GetBodyCount(); }
   int contactCount() const { return world_.GetContactCount(); }
+  int awakeCount() const { return AwakeBodies(world_); }
+  // Dynamic bodies still awake: a world whose bodies fall asleep steps cheaper.
+  static int AwakeBodies(const b2World& world) {
+    int awake = 0;
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+      if (body->IsAwake() && body->GetType() == b2_dynamicBody) ++awake;
+    }
+    return awake;
+  }
+  std::size_t pairsApart() const { return filter_.apart.size(); }
+  float solverMilliseconds() const { return world_.GetProfile().step; }
 
  private:
   // Pairs the game keeps apart, by the copy's fixtures.
