@@ -226,7 +226,9 @@ std::optional<std::string> Campaign::ChooseCarGreedy(int linear, bool& changed) 
     const int from = trialFrom_;
     const int stage = trialStage_;
     trialCar_ = -1;
-    if (current == trial && BestShare(trial, stage) < BestShare(from, stage)) {
+    // A trial car that finished the stage has won, even if it has driven on since.
+    const bool finished = FurthestStage(StoredRoad()) != stage;
+    if (current == trial && !finished && BestShare(trial, stage) < BestShare(from, stage)) {
       if (auto error = DriveCar(from)) return error;
       changed = SnapScrolling::selectedCarID != current;
       // Two more failures with the old car, and the savings since go to the new one.
