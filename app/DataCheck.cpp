@@ -233,6 +233,11 @@ int DataCheck::Run(std::ostream& out) {
   } else {
     ::unsetenv("SUNDOWN_DATA");
   }
+  // The loaders above read the checked folder into class-wide tables; the game
+  // (and a test run in the same process) goes on with its own data again.
+  strings.Reset();
+  BoxEffectData::ResetClassWideState();
+  LoadAudioClipLengths();
   for (const std::string& line : checker.problems()) out << line << "\n";
   if (checker.problems().empty()) {
     out << "data check: " << files << " files in " << data_.string() << ", no problems\n";

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ClassWideState.h"
 #include "content/ContentCatalog.h"
 #include "platform/Analytics.h"
 #include "platform/DataPaths.h"
@@ -17,6 +18,8 @@
 #include "replay/ReplayRecorder.h"
 
 GameSession::GameSession(const GameOptions& options) {
+  // A new game: nothing a previous session in this process counted carries over.
+  ResetClassWideState();
   const auto storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
   store_ = options.memoryStore ? PrefsStore::OpenInMemory() : PrefsStore::Open(storePath);
   PlayerPrefs::Use(store_.get());

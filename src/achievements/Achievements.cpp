@@ -243,3 +243,8 @@ void Achievements::Back() {
     SetActive(achievDescription, false);
   }
 }
+
+void Achievements::ResetClassWideState() {
+  achievPoints = 0;
+  achievTimePoints = 0;
+}

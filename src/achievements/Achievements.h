@@ -39,6 +39,8 @@ class Achievements final : public Component {
   static inline int achievPoints = 0;
   // The time points as GetTimeAchievPoints last summed them.
   static inline int achievTimePoints = 0;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // Index = achievement id. A fixed array, so the list's pointers into it stay
   // valid for the component's life.

@@ -126,3 +126,8 @@ void AdsManager::UnlockSecondCar() {
   PlayerPrefs::Save();
   secondCar = false;
 }
+
+void AdsManager::ResetClassWideState() {
+  isVideo = false;
+  secondCar = false;
+}

@@ -23,6 +23,8 @@ class AdsManager final : public Component {
   static inline bool isVideo = false;
   // The next reward unlocks the second car. Survives scene changes.
   static inline bool secondCar = false;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // Money the shop's ad pays: the figure its offer shows (64 for each reward tier
   // of "IndexCar"), and this where the offer shows none.

@@ -147,4 +147,10 @@ void UseFolder(std::filesystem::path folder) {
   assets.byName.clear();
 }
 
+void ResetClassWideState() {
+  Assets& assets = State();
+  assets.folder.reset();
+  assets.byName.clear();
+}
+
 }  // namespace BoxEffectData

@@ -27,5 +27,7 @@ std::shared_ptr<BoxEffect> Find(std::string_view name);
 std::shared_ptr<BoxEffect> Make(std::string_view type);
 // Reads the effects from another folder (tests); forgets every asset made so far.
 void UseFolder(std::filesystem::path folder);
+// Back to the data folder's effects with nothing read yet (a new session, each test).
+void ResetClassWideState();
 
 }  // namespace BoxEffectData

@@ -28,3 +28,7 @@ void Resources::ChangeMoney(int quantity) {
   PlayerPrefs::SetInt(PrefKeys::kMoney, money);
   PlayerPrefs::Save();
 }
+
+void Resources::ResetClassWideState() {
+  money = 0;
+}

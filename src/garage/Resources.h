@@ -12,6 +12,8 @@ class Resources final : public Component {
   static Instance<Resources> instance;
   // Survives scene changes.
   static int money;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   Ref<Text> playerMoney;  // may be absent; shows "$ " and the amount
 

@@ -328,3 +328,7 @@ void SnapScrolling::UnLockCar() {
   }
   PlayerPrefs::Save();
 }
+
+void SnapScrolling::ResetClassWideState() {
+  selectedCarID = 0;
+}

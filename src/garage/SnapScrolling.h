@@ -29,6 +29,8 @@ class SnapScrolling final : public Component {
   static Instance<SnapScrolling> instance;
   // Id 0..9 of the car the carousel is on. Survives scene changes: the race drives it.
   static inline int selectedCarID = 0;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // --- scene values ---
   int carCount = 10;        // 1..50

@@ -72,3 +72,7 @@ Sequence Localization::SetLanguage() {
   }
   service.SelectLocale(locales[static_cast<std::size_t>(currentLanguage)]);
 }
+
+void Localization::ResetClassWideState() {
+  currentLanguage = 0;
+}

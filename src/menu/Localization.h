@@ -17,6 +17,8 @@ class Localization final : public Component {
   // The language index every LocalizedText is read with: 0 English, 1 French,
   // 2 German, 3 Italian, 4 Japanese, 5 Polish, 6 Portuguese, 7 Russian, 8 Spanish.
   static int currentLanguage;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // The index whose texts a device in `language` reads. Ukrainian and Belarusian
   // devices get Russian; every language without texts of its own gets English.

@@ -281,3 +281,9 @@ void Menu::ClearProgress() {
   Log::Info("menu: progress cleared; starting the menu as on a first start");
   SceneManager::LoadScene(SceneManager::ActiveBuildIndex());
 }
+
+void Menu::ResetClassWideState() {
+  curMap = 1;
+  curStage = 1;
+  curUpgrade = 0;
+}

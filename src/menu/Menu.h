@@ -37,6 +37,8 @@ class Menu final : public Component {
   static int curStage;
   // The upgrade row last opened (0..7); the garage writes it too.
   static int curUpgrade;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // --- map and stage selection (scene values) ---
   Ref<GameObject> maps;           // six map pictures; only the selected one is active

@@ -204,3 +204,9 @@ void Settings::SetEverySource(float volume) {
     for (AudioSource* source : object->GetComponents<AudioSource>()) source->volume = volume;
   }
 }
+
+void Settings::ResetClassWideState() {
+  noSound = false;
+  noMusic = false;
+  isFading = false;
+}

@@ -24,6 +24,8 @@ class Settings final : public Component {
   static inline bool noMusic = false;
   // A scene transition has started: cut the effects, fade the music.
   static inline bool isFading = false;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // Volumes of the switches, 0..1.
   static constexpr float kSoundOn = 1.0f;

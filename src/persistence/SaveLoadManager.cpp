@@ -185,3 +185,7 @@ void SaveLoadManager::LoadAchievs() {
     collection->achievs.emplace_back(&collection->achievements[id], parts);
   }
 }
+
+void SaveLoadManager::ResetClassWideState() {
+  nextStage = false;
+}

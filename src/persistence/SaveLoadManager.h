@@ -42,6 +42,8 @@ class SaveLoadManager final : public Component {
   // A run just unlocked a new stage; the menu opens the stage window on it and
   // clears the flag. Not stored: it lives only as long as the program.
   static bool nextStage;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // Before every other Start: the car, the zombies, the carousel and the menu read
   // the records from their own Start.

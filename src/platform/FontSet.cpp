@@ -24,12 +24,18 @@ const char* const kDebianPrimary = "/usr/share/fonts/truetype/dejavu/DejaVuSans.
 const char* const kDebianFallback = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 // The same missing font would otherwise be reported on every screenshot of a run.
-void WarnOnce(const std::string& line) {
+std::mutex& SaidMutex() {
   static std::mutex mutex;
+  return mutex;
+}
+std::set<std::string>& Said() {
   static std::set<std::string> said;
+  return said;
+}
+void WarnOnce(const std::string& line) {
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!said.insert(line).second) return;
+    std::lock_guard<std::mutex> lock(SaidMutex());
+    if (!Said().insert(line).second) return;
   }
   Log::Warning(line);
 }
@@ -295,4 +301,9 @@ FontSet::Mask FontSet::Render(std::string_view utf8, int pixelSize) {
     SDL_FreeSurface(s);
   }
   return mask;
+}
+
+void FontSet::ResetClassWideState() {
+  std::lock_guard<std::mutex> lock(SaidMutex());
+  Said().clear();
 }

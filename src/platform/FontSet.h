@@ -23,6 +23,8 @@ class FontSet final {
   // Opens the files. A missing font is reported with one warning line per process
   // and distinct problem; the set then draws what it still can.
   explicit FontSet(const Files& files);
+  // Forgets which problems were reported, so a new session (each test) hears them again.
+  static void ResetClassWideState();
   ~FontSet();
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;

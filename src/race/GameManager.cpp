@@ -161,3 +161,7 @@ void GameManager::SaveDistance() {
   PlayerPrefs::Save();
 }
 
+
+void GameManager::ResetClassWideState() {
+  isNegative = false;
+}

@@ -25,6 +25,8 @@ class GameManager final : public Component {
   static Instance<GameManager> instance;
   // The player met a negative box effect in this run.
   static bool isNegative;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // --- scene values ---
   Ref<GameObject> stages;      // one child per stage of this map

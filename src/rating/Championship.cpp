@@ -342,3 +342,7 @@ void Championship::OpenUnknownErrorWin(bool open) {
   errorWin->SetActive(open);
   if (Text* label = errorWin->GetComponentInChildren<Text>(true)) label->text = unknownError[Localization::currentLanguage];
 }
+
+void Championship::ResetClassWideState() {
+  rating.clear();
+}

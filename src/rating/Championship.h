@@ -31,6 +31,8 @@ class Championship final : public Component {
 
   // The last reply of the load endpoint, as received (a JSON array of strings).
   static std::vector<std::string> rating;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // The endpoints; Awake fills the empty ones from the rating server setting.
   std::string url_create;

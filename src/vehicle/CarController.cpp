@@ -152,3 +152,9 @@ Vec2 CarController::BodyVelocity() const { return rb ? rb->velocity() : Vec2{}; 
 void CarController::LateUpdate() {
   if (carEffect) carEffect->transform().SetRotation(rotation);
 }
+
+void CarController::ResetClassWideState() {
+  strength = 100.0f;
+  startSpeed = 0.0f;
+  grounded = false;
+}

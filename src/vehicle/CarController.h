@@ -37,6 +37,8 @@ class CarController final : public Component {
   static float startSpeed;
   // The back wheel touches ground (set by the wheel's contact watch).
   static bool grounded;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // --- scene values ---
   float maxSpeed = -2000.0f;  // motor-speed target at full gas, negative

@@ -59,3 +59,7 @@ void BarrelDestroy::OnCollisionEnter(const Collision& collision) {
 void BarrelDestroy::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag("Barrel")) Invoke("ExplodeBarrel", 0.1f);
 }
+
+void BarrelDestroy::ResetClassWideState() {
+  countBarrel = 0;
+}

@@ -17,6 +17,8 @@ class BarrelDestroy final : public Component {
 
   // Barrel blasts of this run; the race manager resets it.
   static inline int countBarrel = 0;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   Ref<ParticleSystem> ps;
   Ref<GameObject> explosion;

@@ -43,3 +43,7 @@ Sequence BoxPiece::DestroyBoxPiece() {
   if (auto* box = gameObject().GetComponent<BoxCollider2D>()) box->SetEnabled(false);
   if (rb) rb->SetBodyType(RigidbodyType2D::Static);
 }
+
+void BoxPiece::ResetClassWideState() {
+  isExplode = false;
+}

@@ -16,6 +16,8 @@ class BoxPiece final : public Component {
   // The pieces about to start come from a blast. Shared by every piece: the first of
   // a batch to reach 0.2 seconds clears it.
   static inline bool isExplode = false;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   Vec2 forceDir;  // newtons, applied over one physics step
   int spin = 0;   // newton metres, likewise

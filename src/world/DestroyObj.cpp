@@ -60,3 +60,8 @@ void DestroyObj::OnCollisionEnter(const Collision& collision) {
 void DestroyObj::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag("Barrel")) ExplodeTheObject(true);
 }
+
+void DestroyObj::ResetClassWideState() {
+  countBox = 0;
+  curEffect.reset();
+}

@@ -20,6 +20,8 @@ class DestroyObj : public Component {
   static inline int countBox = 0;
   // The last box effect that registered itself when it was used.
   static inline std::shared_ptr<BoxEffect> curEffect;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // --- scene values ---
   std::string destractable;  // template of the broken pieces

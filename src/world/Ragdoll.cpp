@@ -322,3 +322,16 @@ void Ragdoll::FixedUpdate() {
     isBoom = false;
   }
 }
+
+void Ragdoll::ResetClassWideState() {
+  raceKillCount = 0;
+  totalKillCount = 0;
+  countShoot = 0;
+  countBoss = 0;
+  countSucKill = 0;
+  timeKill = 0.0f;
+  colTime = 0.0f;
+  changeVoice = 0.0f;
+  isDirty = false;
+  isLimitShit = false;
+}

@@ -47,6 +47,8 @@ class Ragdoll final : public Component {
   static inline bool isDirty = false;
   // The head-effect voice line is blocked for five seconds after it was heard.
   static inline bool isLimitShit = false;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // --- scene values ---
   int id = 1;  // zombie kind: 1, 2, 3 ordinary, 4 the boss

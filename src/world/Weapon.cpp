@@ -111,3 +111,8 @@ Sequence Weapon::StartBomb(Ref<Ragdoll> zombie) {
   co_await WaitSeconds(0.2f);
   shotDone = false;
 }
+
+void Weapon::ResetClassWideState() {
+  patronCount = 0;
+  target = {};
+}

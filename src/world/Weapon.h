@@ -21,6 +21,8 @@ class Weapon final : public Component {
   static inline int patronCount = 0;
   // The zombie body the last bomb was launched at.
   static inline Ref<GameObject> target;
+  // Back to the values above as the program started (a new session, each test).
+  static void ResetClassWideState();
 
   // --- scene values ---
   // Carries the shot's animation ("Shot"), the sound and the flame's particles.

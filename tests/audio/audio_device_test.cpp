@@ -35,6 +35,8 @@ class AudioDeviceMirroring : public LoopFixture {
  protected:
   void SetUp() override {
     LoopFixture::SetUp();
+    // Every group at 0 dB, whatever mix an earlier session in this process loaded.
+    AudioMixer::Instance().Configure({});
     AudioOptions options;
     options.headless = true;
     options.soundVolume = 0.5f;

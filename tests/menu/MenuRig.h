@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ClassWideState.h"
 #include "GameSession.h"
 #include "common/Log.h"
 #include "garage/Resources.h"
@@ -35,25 +36,12 @@ class MenuRig : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  void SetUp() override { ResetClassWideState(); }
+  void SetUp() override { ::ResetClassWideState(); }
   void TearDown() override {
     session_.reset();
-    ResetClassWideState();
+    ::ResetClassWideState();
   }
 
-  static void ResetClassWideState() {
-    SaveLoadManager::nextStage = false;
-    Menu::curMap = 1;
-    Menu::curStage = 1;
-    Menu::curUpgrade = 0;
-    Settings::noSound = false;
-    Settings::noMusic = false;
-    Settings::isFading = false;
-    Resources::money = 0;
-    SnapScrolling::selectedCarID = 0;
-    Localization::currentLanguage = 0;
-    Ragdoll::raceKillCount = 0;
-  }
 
   // Opens the store, lets `prepare` write what an earlier session left, then
   // loads the menu and runs until it has started.

@@ -69,12 +69,6 @@ class RaceRig : public LoopFixture {
     LoopFixture::SetUp();
     PlayerPrefs::DeleteAll();
     Physics2D::ResetLayerCollisions();
-    CarController::strength = 100.0f;
-    CarController::grounded = false;
-    GameManager::isNegative = false;
-    Ragdoll::isDirty = false;
-    SnapScrolling::selectedCarID = 0;
-    Localization::currentLanguage = 0;
     GameEvents::SetListener([this](const std::string& kind, const GameEvents::Fields& fields) {
       events.push_back({kind, fields});
     });

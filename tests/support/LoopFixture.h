@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassWideState.h"
 #include "platform/AudioMixer.h"
 #include "platform/FrameLoop.h"
 #include "platform/Scene.h"
@@ -38,6 +39,7 @@ class LoopFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
+    ResetClassWideState();
     Time::Reset();
     AudioMixer::Instance().Reset();
     FrameLoop::Get().Reset();
@@ -47,6 +49,7 @@ class LoopFixture : public ::testing::Test {
     FrameLoop::Get().Reset();
     FrameLoop::Get().SetCatalog(nullptr);
     Time::Reset();
+    ResetClassWideState();
   }
 
   Scene& scene() { return FrameLoop::Get().ActiveScene(); }

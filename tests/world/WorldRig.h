@@ -21,16 +21,6 @@ class WorldRig : public RaceRig {
   void SetUp() override {
     RaceRig::SetUp();
     content.InstallTemplateBuilder();
-    Ragdoll::raceKillCount = 0;
-    Ragdoll::countShoot = 0;
-    Ragdoll::countBoss = 0;
-    Ragdoll::countSucKill = 0;
-    Ragdoll::timeKill = 0.0f;
-    Ragdoll::isLimitShit = false;
-    Ragdoll::changeVoice = 0.0f;
-    DestroyObj::countBox = 0;
-    BarrelDestroy::countBarrel = 0;
-    Weapon::patronCount = 0;
   }
   void TearDown() override {
     Scene::SetTemplateBuilder(nullptr);

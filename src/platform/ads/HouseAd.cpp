@@ -68,3 +68,7 @@ void HouseAd::CloseAd() {
 void HouseAd::ShowCount() {
   if (countdownText) countdownText->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
 }
+
+void HouseAd::ResetClassWideState() {
+  nextSlide_ = 0;
+}

@@ -23,6 +23,8 @@ class HouseAd final : public Component {
   // No countdown is longer than this, whatever the scene asks for.
   static constexpr float kMaxSeconds = 10.0f;
   static constexpr float kMinSeconds = 1.0f;
+  // The tips start again from the first (a new session, each test).
+  static void ResetClassWideState();
 
   // --- scene values ---
   Ref<GameObject> screen;                // hidden while no ad runs
