@@ -79,6 +79,7 @@ void MakeSettings(GameObject& object, const SceneFields& fields, SceneBuildConte
   context.ResolveComponent(fields, "music", settings.music);
   context.ResolveObject(fields, "soundBut", settings.soundBut);
   context.ResolveObject(fields, "musicBut", settings.musicBut);
+  context.ResolveObject(fields, "ghostBut", settings.ghostBut);
   context.ResolveObject(fields, "creditsWin", settings.creditsWin);
   context.ResolveObject(fields, "attributions", settings.attributions);
   context.ResolveObject(fields, "pp", settings.pp);

@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "race/GameManager.h"
+#include "replay/ReplayRecorder.h"
 
 namespace {
 
@@ -33,9 +34,14 @@ Settings::Settings()
       musicSetOn_("Music: On", "Musique: active", "Musik: Ein", "Musica: on", "Music: On", "Music: On",
                   "Música: Sim", "Музыка: Вкл", "Música: si"),
       musicSetOff_("Music: Off", "Musique: desactive", "Musik: Aus", "Musica: off", "Music: Off", "Music: Off",
-                   "Música: Não", "Музыка: Выкл", "Música: no") {
+                   "Música: Não", "Музыка: Выкл", "Música: no"),
+      ghostOn_("Ghost: On", "Fantôme : oui", "Geist: an", "Fantasma: sì", "ゴースト: オン", "Duch: wł.",
+               "Fantasma: sim", "Призрак: вкл", "Fantasma: sí"),
+      ghostOff_("Ghost: Off", "Fantôme : non", "Geist: aus", "Fantasma: no", "ゴースト: オフ", "Duch: wył.",
+                "Fantasma: não", "Призрак: выкл", "Fantasma: no") {
   RegisterMethod("GetSound", [this] { GetSound(); });
   RegisterMethod("GetMusic", [this] { GetMusic(); });
+  RegisterMethod("GetGhost", [this] { GetGhost(); });
   RegisterMethod("SoundGame", [this] { SoundGame(); });
   RegisterMethod("ContinueGame", [this] { ContinueGame(); });
   RegisterMethod("OpenCredits", [this] { OpenCredits(true); });
@@ -117,6 +123,7 @@ void Settings::ExitSound() {
 void Settings::Init() {
   ShowSoundLabel(sound && sound->volume != 0.0f);
   ShowMusicLabel(music && music->volume != 0.0f);
+  ShowGhostLabel(PlayerPrefs::GetInt(ReplayRecorder::kNoGhostKey) != 1);
   MarkLanguage();
 }
 
@@ -156,6 +163,13 @@ void Settings::GetMusic() {
   ApplyToMixer();
 }
 
+void Settings::GetGhost() {
+  const bool on = PlayerPrefs::GetInt(ReplayRecorder::kNoGhostKey) == 1;  // it was off: now on
+  PlayerPrefs::SetInt(ReplayRecorder::kNoGhostKey, on ? 0 : 1);
+  PlayerPrefs::Save();
+  ShowGhostLabel(on);
+}
+
 void Settings::SoundGame() {
   noSound = !noSound;
   SetEverySource(noSound ? 0.0f : kSoundOn);
@@ -192,6 +206,10 @@ void Settings::AcceptPP(bool open) {
 
 void Settings::ShowSoundLabel(bool on) {
   if (Text* label = LabelOf(soundBut)) label->text = (on ? soundOn_ : soundOff_)[Localization::currentLanguage];
+}
+
+void Settings::ShowGhostLabel(bool on) {
+  if (Text* label = LabelOf(ghostBut)) label->text = (on ? ghostOn_ : ghostOff_)[Localization::currentLanguage];
 }
 
 void Settings::ShowMusicLabel(bool on) {

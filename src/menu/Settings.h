@@ -36,6 +36,7 @@ class Settings final : public Component {
   Ref<AudioSource> music;
   Ref<GameObject> soundBut;  // each switch button has a text label in its children
   Ref<GameObject> musicBut;
+  Ref<GameObject> ghostBut;  // the best run's ghost car in races (menu only)
   Ref<GameObject> creditsWin;
   Ref<GameObject> attributions;
   Ref<GameObject> pp;
@@ -56,6 +57,8 @@ class Settings final : public Component {
   void Init();
   void GetSound();
   void GetMusic();
+  // Switches the ghost of a stage's best run on or off for the races that follow.
+  void GetGhost();
   void SoundGame();
   void ContinueGame();
   void OpenCredits(bool open);
@@ -77,6 +80,7 @@ class Settings final : public Component {
  private:
   void ShowSoundLabel(bool on);
   void ShowMusicLabel(bool on);
+  void ShowGhostLabel(bool on);
   void SetEverySource(float volume);
   void MarkLanguage();
 
@@ -84,4 +88,6 @@ class Settings final : public Component {
   LocalizedText soundOff_;
   LocalizedText musicSetOn_;
   LocalizedText musicSetOff_;
+  LocalizedText ghostOn_;
+  LocalizedText ghostOff_;
 };

@@ -10,22 +10,35 @@
 
 namespace {
 
-TEST(MenuScriptTest, AFirstStartWalksFromThePrivacyPolicyToARaceAndBack) {
+// Runs a script of tests/scripts on a fresh store; the output with the errors.
+std::string RunScript(const std::string& script, int& code) {
   const TempDir dir("sundown-menu-script");
   const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --lang en --script " +
-                              SUNDOWN_TEST_SCRIPTS_DIR "/menu_first_start.txt --store " +
+                              SUNDOWN_TEST_SCRIPTS_DIR "/" + script + " --store " +
                               (dir.path() / "prefs.sqlite").string() + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
   std::string output;
+  if (!pipe) return output;
   char buffer[4096];
   while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
-  const int code = WEXITSTATUS(pclose(pipe));
+  code = WEXITSTATUS(pclose(pipe));
+  return output;
+}
+
+TEST(MenuScriptTest, AFirstStartWalksFromThePrivacyPolicyToARaceAndBack) {
+  int code = -1;
+  const std::string output = RunScript("menu_first_start.txt", code);
   EXPECT_EQ(code, 0) << output;
   EXPECT_NE(output.find("\"title\":\"Stage completed!\""), std::string::npos) << output;
   // The purchase after the race was stored with the garage's record.
   EXPECT_NE(output.find("\\\"upSpeed\\\":[100,"), std::string::npos) << output;
   EXPECT_NE(output.find("\"event\":\"quit\""), std::string::npos) << output;
+}
+
+TEST(MenuScriptTest, TheSettingsSwitchTheGhostOffAndOnAndKeepTheChoice) {
+  int code = -1;
+  const std::string output = RunScript("ghost_setting.txt", code);
+  EXPECT_EQ(code, 0) << output;
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ def menu_music():
 def settings_component():
     return {"name": "Settings", "components": [{
         "type": "Settings", "sound": "MenuSound", "music": "MenuMusic", "soundBut": "GetSound",
-        "musicBut": "GetMusic", "creditsWin": "CreditsWin", "attributions": "AttributionsWin",
+        "musicBut": "GetMusic", "ghostBut": "GetGhost", "creditsWin": "CreditsWin", "attributions": "AttributionsWin",
         "pp": "SettingsPrivacyWin", "menu": "Menu", "languages": "Languages",
     }], "children": [
         {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": menu_music(), "loop": True,
@@ -293,8 +293,9 @@ def overlay_canvas():
     ])
     settings = window("SettingsWin", "menu.window", ["ShowWin", "HideWin"], [
         label("SettingsTitle", [0, 250], "Settings", 44, [1, 0.85, 0.4, 1], "menu.settings"),
-        button("GetSound", [-170, 155], "menu.wideButton", "Settings", "GetSound", "Sound: On", size=26),
-        button("GetMusic", [170, 155], "menu.wideButton", "Settings", "GetMusic", "Music: On", size=26),
+        button("GetSound", [-250, 155], "menu.wideButton", "Settings", "GetSound", "Sound: On", size=26),
+        button("GetMusic", [0, 155], "menu.wideButton", "Settings", "GetMusic", "Music: On", size=26),
+        button("GetGhost", [250, 155], "menu.wideButton", "Settings", "GetGhost", "Ghost: On", size=26),
         label("LanguageTitle", [0, 78], "Language", 26, key="menu.language"),
         {"name": "Languages", "position": [0, -10], "children": [
             button(f"SelectLanguage{i}", [-320 + (i % 5) * 160, 30 - (i // 5) * 80], "menu.languageButton",
