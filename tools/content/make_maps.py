@@ -99,7 +99,7 @@ def stages(recipe, road):
     ends = stage_ends(recipe)
     for i, end in enumerate(ends):
         stage = recipe["stages"][i]
-        objects = [ledge(road, *spec) for spec in stage.get("ledges", [])]
+        objects = [ledge(road, *shape) for shape in stage.get("ledges", [])]
         # Each stage has its own petrol cans: the fuel it asks of the car is its own.
         for x in stage.get("petrol", []):
             can = petrol(road, x)
@@ -390,7 +390,7 @@ def scene_objects(recipe):
             {"type": "ZombieDetect"},
             {"type": "CarDetect"},
         ]},
-        *[segment(road, *spec) for spec in all_segments(recipe, road)],
+        *[segment(road, *layout) for layout in all_segments(recipe, road)],
         screen(),
     ]
 
