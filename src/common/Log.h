@@ -6,6 +6,24 @@
 
 // The platform log: plain text lines. Every line goes to stderr; the headless
 // driver also listens and turns each line into a "log" event.
+//
+// Error tiers: which kind of fault gets which answer.
+// - A programmer's mistake (a null where the code promised a value, an index the
+//   caller computed wrong, a hook breaking a documented rule): `assert` in code that
+//   cannot go on sensibly, or a refusal with an Error line where the engine can keep
+//   its own state whole (the scene refuses objects asked for during an unload).
+//   Never a silent fix: the next maintainer must see it.
+// - Bad data or a failed platform service (a corrupt save, a broken server reply, a
+//   missing sound, a wrong type in a scene file, no audio device): a Warning naming
+//   the file, object and field, and a safe default, so the game goes on and nothing
+//   the player earned is lost. Readers do not throw past their own file: a reader
+//   may throw inside itself to unwind a bad entry, but catches it, warns and keeps
+//   the default.
+// - Fatal: only where going on would corrupt what the player owns or leave no game
+//   to play (the scene list or a scene file the game needs cannot be read; the
+//   store cannot be written). An Error line, then the session reports the reason
+//   (GameSession::FatalError) and stops; a scene whose build failed never starts.
+// Info is for what a player or a tester wants to follow (an ad shown, a reply in).
 namespace Log {
 
 enum class Level { Info, Warning, Error };

@@ -118,9 +118,16 @@ void FrameLoop::PerformSceneChange() {
   AudioMixer::Instance().SceneStarted();
   stepAccumulator_ = 0.0;
   scene_->BeginBuild();
-  catalog_->BuildScene(*scene_);
+  const bool built = catalog_->BuildScene(*scene_);
   scene_->EndBuild();
-  ++sceneLoadCount_;
+  if (!built) {
+    // The catalog said why; the scene stays empty and unstarted, so no watcher
+    // takes it for a loaded scene (the session reports the fatal reason).
+    scene_->MarkBuildFailed();
+    Log::Error("scene \"" + scene_->name() + "\" could not be built; it does not start");
+  } else {
+    ++sceneLoadCount_;
+  }
   if (auto operation = std::move(pendingOperation_)) operation->Complete();
 }
 

@@ -40,6 +40,7 @@ class FrameLoop final {
   AsyncOperationPtr LoadSceneAsync(int buildIndex);
   bool IsSceneChangePending() const { return pendingIndex_ >= 0; }
   // Counts completed scene changes, so a watcher can tell a reload of the same scene.
+  // A scene whose build failed is not counted (and never starts).
   int sceneLoadCount() const { return sceneLoadCount_; }
 
   // Called after the old scene is gone and before the new one is built: the place

@@ -136,6 +136,7 @@ void Scene::ForEachRunnable(Fn&& fn) {
 }
 
 void Scene::RunStarts() {
+  if (buildFailed_) return;
   // Starts may create objects whose Start must also run before the first frame.
   for (int pass = 0; pass < 16; ++pass) {
     std::vector<Component*> pending;

@@ -28,8 +28,11 @@ class Scene final {
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
-  // True once the first Start pass of the scene has run.
+  // True once the first Start pass of the scene has run. A scene whose data could
+  // not be built never starts: nothing in it runs a Start, and nobody announces it.
   bool started() const { return started_; }
+  void MarkBuildFailed() { buildFailed_ = true; }
+  bool buildFailed() const { return buildFailed_; }
 
   // While a scene or a template is being built, new objects are not awakened;
   // EndBuild awakens every active one in creation order. Builds may nest.
@@ -108,6 +111,7 @@ class Scene final {
   std::string name_;
   int buildIndex_;
   bool started_ = false;
+  bool buildFailed_ = false;
   int buildDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   struct DelayedDestroy {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Scene.h"
+#include "support/LogLines.h"
 #include "support/LoopFixture.h"
 #include "support/ParamNames.h"
 
@@ -216,6 +217,23 @@ TEST_F(FrameLoopTest, AsyncLoadCompletesWhenTheSceneIsThere) {
   EXPECT_TRUE(op->IsDone());
   EXPECT_EQ(SceneManager::ActiveSceneName(), "b");
   EXPECT_EQ(SceneManager::ActiveBuildIndex(), 1);
+}
+
+TEST_F(FrameLoopTest, AFailedBuildIsAnErrorAndTheSceneNeverStarts) {
+  LogLines log;
+  catalog.scenes.push_back({"broken", [](Scene& s) { s.CreateObject("half").AddComponent<Recorder>("half"); }, true});
+  const int loadsBefore = FrameLoop::Get().sceneLoadCount();
+  FrameLoop::Get().LoadScene(0);
+  RunFrames(3);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "broken");
+  EXPECT_FALSE(scene().started());
+  EXPECT_TRUE(scene().buildFailed());
+  EXPECT_EQ(FrameLoop::Get().sceneLoadCount(), loadsBefore);
+  // What the build made before it failed runs no Start and no Update.
+  EXPECT_EQ(journal, std::vector<std::string>{"half.Awake"});
+  const auto errors = log.At(Log::Level::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"broken\" could not be built"), std::string::npos) << errors[0];
 }
 
 }  // namespace

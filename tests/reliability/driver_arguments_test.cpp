@@ -117,6 +117,9 @@ TEST_F(DriverArgumentsTest, ABrokenSceneFileStopsTheRunNamingIt) {
   while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
   EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1) << output;
   EXPECT_NE(output.find("scenes/Broken.json: the scene cannot be read (missing)"), std::string::npos) << output;
+  // An error event, and never the scene announced as if it had started.
+  EXPECT_NE(output.find("\"event\":\"error\""), std::string::npos) << output;
+  EXPECT_EQ(output.find("\"name\":\"Broken\""), std::string::npos) << output;
 }
 
 TEST_F(DriverArgumentsTest, AScreenshotIsWrittenWholeUnderItsName) {

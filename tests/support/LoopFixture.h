@@ -19,6 +19,7 @@ class FakeCatalog final : public SceneCatalog {
   struct Entry {
     std::string name;
     std::function<void(Scene&)> fill;
+    bool unreadable = false;  // BuildScene fails, as for a broken scene file
   };
   std::vector<Entry> scenes;
 
@@ -29,7 +30,7 @@ class FakeCatalog final : public SceneCatalog {
   bool BuildScene(Scene& scene) override {
     const auto& entry = scenes[static_cast<std::size_t>(scene.buildIndex())];
     if (entry.fill) entry.fill(scene);
-    return true;
+    return !entry.unreadable;
   }
 };
 
