@@ -9,6 +9,9 @@
 // time step and iterations. Their ratios are printed at the end, by wall and by
 // CPU time.
 //
+// GameStepWith300Idle/10 adds 300 switched-off objects far down the road and prints
+// what they add to a step.
+//
 //   build/bench/ragdoll_step_bench
 #include <benchmark/benchmark.h>
 
@@ -52,6 +55,7 @@ struct StepTime {
 };
 std::map<int, StepTime> gameSteps;
 std::map<int, StepTime> bareSteps;
+std::map<int, StepTime> idleSteps;
 
 double ThreadCpuSeconds() {
   timespec now{};
@@ -59,8 +63,19 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Objects far down the road, as a long stage holds them in segments the car has not
+// reached: zombies and boxes, made and switched off before their first frame.
+void SpawnIdle(Scene& scene, int count) {
+  for (int i = 0; i < count; ++i) {
+    const float x = 3000.0f + 2.0f * static_cast<float>(i);
+    GameObject* object = scene.Instantiate(i % 2 == 0 ? "Zombie" + std::to_string(1 + (i / 2) % 4) : "Box", {x, 0.0f});
+    if (object) object->SetActive(false);
+  }
+}
+
 // A fresh race with the ragdolls down and tumbling, ready for the timed steps.
-void SetUp(SampleRace& race, int ragdolls) {
+void SetUp(SampleRace& race, int ragdolls, int idle = 0) {
+  SpawnIdle(race.scene(), idle);
   SpawnRagdolls(race.scene(), ragdolls);
   race.Frame();  // their set-up
   for (Ragdoll* ragdoll : race.scene().FindObjectsOfType<Ragdoll>()) ragdoll->ToggleRagdoll(true);
@@ -77,7 +92,7 @@ void TimeSteps(benchmark::State& state, StepTime& total, Steps steps) {
   (void)state;
 }
 
-void BM_GameStep(benchmark::State& state) {
+void RunGameSteps(benchmark::State& state, int idle) {
   const int ragdolls = static_cast<int>(state.range(0));
   const auto directory = std::filesystem::temp_directory_path() / "sundown-ragdoll-bench";
   double solverMs = 0.0;
@@ -87,7 +102,7 @@ void BM_GameStep(benchmark::State& state) {
     state.PauseTiming();
     {
       SampleRace race(directory);
-      SetUp(race, ragdolls);
+      SetUp(race, ragdolls, idle);
       state.ResumeTiming();
       TimeSteps(state, total, [&] { race.Steps(kSteps, totalSeconds, solverMs); });
       state.PauseTiming();
@@ -101,12 +116,18 @@ void BM_GameStep(benchmark::State& state) {
     state.ResumeTiming();
   }
   const double steps = static_cast<double>(state.iterations()) * kSteps;
-  gameSteps[ragdolls] = {total.wall / steps, total.cpu / steps};
+  (idle > 0 ? idleSteps : gameSteps)[ragdolls] = {total.wall / steps, total.cpu / steps};
   state.counters["us_per_step"] = totalSeconds * 1e6 / steps;
   state.counters["box2d_us_per_step"] = solverMs * 1e3 / steps;
   state.counters["ragdolls"] = ragdolls;
 }
+void BM_GameStep(benchmark::State& state) { RunGameSteps(state, 0); }
 BENCHMARK(BM_GameStep)->Name("GameStep")->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same with 300 objects far down the road that are switched off before their
+// first frame and never come on: they should cost the step next to nothing.
+void BM_GameStepIdle(benchmark::State& state) { RunGameSteps(state, 300); }
+BENCHMARK(BM_GameStepIdle)->Name("GameStepWith300Idle")->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_BareBox2DStep(benchmark::State& state) {
   const int ragdolls = static_cast<int>(state.range(0));
@@ -171,6 +192,13 @@ int main(int argc, char** argv) {
     std::printf("%3d ragdolls: GameStep %.1f us, BareBox2DStep %.1f us: %.2fx by wall time; CPU %.1f / %.1f us: %.2fx\n",
                 ragdolls, game.wall * 1e6, bare->second.wall * 1e6, game.wall / bare->second.wall, game.cpu * 1e6,
                 bare->second.cpu * 1e6, game.cpu / bare->second.cpu);
+  }
+  for (const auto& [ragdolls, withIdle] : idleSteps) {
+    const auto plain = gameSteps.find(ragdolls);
+    if (plain == gameSteps.end() || plain->second.wall <= 0.0) continue;
+    std::printf("%3d ragdolls and 300 idle objects: %.1f us against %.1f us: %+.1f%% by wall time, %+.1f%% CPU\n",
+                ragdolls, withIdle.wall * 1e6, plain->second.wall * 1e6,
+                (withIdle.wall / plain->second.wall - 1.0) * 100.0, (withIdle.cpu / plain->second.cpu - 1.0) * 100.0);
   }
   return 0;
 }
