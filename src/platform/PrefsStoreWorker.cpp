@@ -10,6 +10,11 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// As long as the store's own connection waits for another copy of the game.
+constexpr int kBusyTimeoutMs = 1000;
+}  // namespace
+
 PrefsStoreWorker::PrefsStoreWorker(fs::path path) : path_(std::move(path)), thread_([this] { Run(); }) {}
 
 PrefsStoreWorker::~PrefsStoreWorker() {
@@ -101,6 +106,9 @@ void PrefsStoreWorker::Checkpoint() {
       return;
     }
     sqlite3_wal_autocheckpoint(connection_, 0);
+    // Off the frame, waiting is harmless: the store's own connection may hold the
+    // file a moment (rebuilding the log's index after the last session).
+    sqlite3_busy_timeout(connection_, kBusyTimeoutMs);
     // FULL: the checkpoint syncs the log before copying it and the file after, so
     // nothing is dropped from the log that the file does not durably hold. A first
     // read lets the connection see the file is in log mode.
