@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -124,7 +125,7 @@ ServerChild StartServer(const Options& options) {
 struct Sample {
   double milliseconds;
   bool save;
-  bool ok;
+  int status;  // 0: no reply (connection refused, reset or timed out)
 };
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -218,7 +219,7 @@ int main(int argc, char** argv) {
           const auto result = client.Post(save ? "/save_rating.php" : "/load_rating.php", body,
                                           "application/x-www-form-urlencoded");
           const double ms = std::chrono::duration<double, std::milli>(Clock::now() - due).count();
-          if (j >= warmupCount) mine.push_back({ms, save, result && result->status == 200});
+          if (j >= warmupCount) mine.push_back({ms, save, result ? result->status : 0});
         }
       });
     }
@@ -227,9 +228,13 @@ int main(int argc, char** argv) {
 
     std::vector<double> all, loads, saves;
     long failed = 0;
+    std::map<int, long> failures;  // by status
     for (const auto& list : samples) {
       for (const auto& sample : list) {
-        if (!sample.ok) ++failed;
+        if (sample.status != 200) {
+          ++failed;
+          ++failures[sample.status];
+        }
         all.push_back(sample.milliseconds);
         (sample.save ? saves : loads).push_back(sample.milliseconds);
       }
@@ -240,6 +245,9 @@ int main(int argc, char** argv) {
         options.servers, options.players, options.rate, options.seconds, options.savePercent, all.size(), elapsed,
         static_cast<double>(all.size()) / elapsed, failed, Percentile(all, 0.5), Percentile(all, 0.99),
         Percentile(loads, 0.5), Percentile(loads, 0.99), Percentile(saves, 0.5), Percentile(saves, 0.99));
+    for (const auto& [status, count] : failures) {
+      std::printf("  failed with %s: %ld\n", status == 0 ? "no reply" : ("status " + std::to_string(status)).c_str(), count);
+    }
   } catch (const std::exception& error) {
     std::cerr << "sundown-rating-load-test: " << error.what() << "\n";
     for (const auto& child : children) ::kill(child.pid, SIGTERM);
