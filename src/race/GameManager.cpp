@@ -165,3 +165,10 @@ void GameManager::SaveDistance() {
 void GameManager::ResetClassWideState() {
   isNegative = false;
 }
+
+void GameManager::StartRace() {
+  if (CarController::instance && CarController::instance->endRace) return;
+  isRace = true;
+}
+
+void GameManager::EndRace() { isRace = false; }

@@ -70,11 +70,18 @@ class GameManager final : public Component {
   LocalizedText foot;
   LocalizedText mile;
 
+  // The run is on (the racing time counts): a race control was used. Once the car
+  // has reached its end (finish, no way on) nothing starts the run again.
+  void StartRace();
+  // The run is over: the finish, the end trigger, the sun, too slow, a crash. The
+  // result follows separately (ShowResult).
+  void EndRace();
+
   // --- run state ---
   int curMap = 0;    // zero-based
   int curStage = 0;  // zero-based
   bool isStageDone = false;
-  bool isRace = false;
+  bool isRace = false;     // written only through StartRace and EndRace
   bool isEndRace = false;
   float racingTime = 0.0f;
   std::string timeRacingText;

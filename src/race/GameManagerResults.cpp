@@ -55,7 +55,7 @@ void GameManager::ShowResult(float startPos, float endPosition, const std::strin
     return stageEnd > 0.0f ? static_cast<float>(units) / stageEnd : 0.0f;
   };
 
-  isRace = false;
+  EndRace();
   isEndRace = true;
   if (PlayerPrefs::HasKey(PrefKeys::kPlayerName) && championship) {
     championship->SaveRating(PlayerPrefs::GetInt(PrefKeys::kTotalAchievs));

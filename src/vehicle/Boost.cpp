@@ -32,7 +32,7 @@ void Boost::FixedUpdate() {
     if (rb) rb->AddForce(right * push);
     curSizeCam += (8.0f - curSizeCam) * ease;
     if (cam) cam->orthographicSize = curSizeCam;
-    if (!(CarController::instance && CarController::instance->endRace) && gameManager) gameManager->isRace = true;
+    if (gameManager) gameManager->StartRace();
   } else {
     curSizeCam += (7.0f - curSizeCam) * ease;
     if (cam) cam->orthographicSize = curSizeCam;

@@ -14,7 +14,7 @@
 #include "vehicle/CarController.h"
 
 void CarController::GasButtonDown() {
-  if (!endRace && GameManager::instance) GameManager::instance->isRace = true;
+  if (GameManager::instance) GameManager::instance->StartRace();
   if (noFuel) {
     if (fuelEnd) fuelEnd->gameObject().SetActive(true);
   } else {

@@ -27,7 +27,7 @@ Sequence CarController::ResultSequence(std::string title) {
   CancelInvoke("TooSlowResult");
   if (tooSlow) tooSlow->gameObject().SetActive(false);
   co_await WaitSeconds(1.0f);
-  if (gameManager) gameManager->isRace = false;
+  if (gameManager) gameManager->EndRace();
   if (GameManager::instance) {
     GameManager::instance->ShowResult(startPosition.x, transform().position().x, title);
   }
@@ -51,7 +51,7 @@ void CarController::GetFinishResult() {
   if (isShowResult) return;
   endRace = true;
   cause = causeFinish[Localization::currentLanguage];
-  if (GameManager::instance) GameManager::instance->isRace = false;
+  if (GameManager::instance) GameManager::instance->EndRace();
   if (!GameManager::isNegative) ReportFeat(18);
   if (!Ragdoll::isDirty) ReportFeat(10);
   if (noFuel) ReportFeat(12);
@@ -120,11 +120,11 @@ void CarController::OnTriggerEnter(Collider& other) {
   } else if (tag == "TheEnd") {
     if (PlayerPrefs::GetString(PrefKeys::kGameDone) == PrefKeys::kYes) {
       cause = "Finish";
-      if (GameManager::instance) GameManager::instance->isRace = false;
+      if (GameManager::instance) GameManager::instance->EndRace();
       ShowResult(cause);
       return;
     }
-    if (GameManager::instance) GameManager::instance->isRace = false;
+    if (GameManager::instance) GameManager::instance->EndRace();
     isFinish = true;
   } else if (LoadScene::instance) {
     LoadScene::instance->NewStartLoad();

@@ -40,7 +40,7 @@ void CarManager::Start() {
 }
 
 void CarManager::StartRacing() {
-  if (GameManager::instance && !GameManager::instance->isRace) GameManager::instance->isRace = true;
+  if (GameManager::instance) GameManager::instance->StartRace();
 }
 
 void CarManager::GasDown() {

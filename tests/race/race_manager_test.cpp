@@ -69,6 +69,22 @@ TEST_F(RaceManagerTest, PauseFreezesClocksAndShowsTheWindow) {
   EXPECT_FALSE(Named("PauseWin")->activeSelf());
 }
 
+TEST_F(RaceManagerTest, OnceTheCarReachedItsEndNoControlStartsTheRunAgain) {
+  StartRace();
+  EXPECT_FALSE(race->isRace);
+  carManager->GasDown();
+  EXPECT_TRUE(race->isRace);
+  carManager->GasUp();
+  car->GetFinishResult();
+  EXPECT_FALSE(race->isRace);
+  // Gas between the finish and its result window: the racing time must stand still.
+  carManager->GasDown();
+  EXPECT_FALSE(race->isRace);
+  const float watch = race->racingTime;
+  RunSeconds(0.5f);
+  EXPECT_FLOAT_EQ(race->racingTime, watch);
+}
+
 TEST_F(RaceManagerTest, DaylightTurnsRedBetweenNineAndElevenOnly) {
   StartRace();
   race->isRace = true;
