@@ -23,11 +23,10 @@ TEST(AchievementScriptTest, AFirstRaceEarnsPartsThatTheWindowThenShows) {
   while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
   const int code = WEXITSTATUS(pclose(pipe));
   ASSERT_EQ(code, 0) << output;
-  // The first kill and the finished stage.
-  for (const char* earned : {"\"event\":\"achievement\",\"id\":23,\"part\":1,\"points\":50",
-                             "\"event\":\"achievement\",\"id\":4,\"part\":1,\"points\":200"}) {
-    EXPECT_NE(output.find(earned), std::string::npos) << earned;
-  }
+  // The first kill; the first stage is not finished by a new car (it runs out of fuel),
+  // so there is no first sunset yet.
+  EXPECT_NE(output.find("\"event\":\"achievement\",\"id\":23,\"part\":1,\"points\":50"), std::string::npos);
+  EXPECT_EQ(output.find("\"event\":\"achievement\",\"id\":4,"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "achievements-menu.png"));
 }
 

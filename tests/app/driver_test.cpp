@@ -126,7 +126,8 @@ TEST(DriverTest, SoundScriptHearsTheButtonsThePauseTheEngineAndTheRunsEvents) {
   int code = -1;
   const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "sound.txt");
   EXPECT_EQ(code, 0) << output;
-  EXPECT_NE(output.find("\"name\":\"sound.button\",\"value\":4.0"), std::string::npos) << "menu, race, pause, resume";
+  EXPECT_NE(output.find("\"name\":\"sound.button\",\"value\":14.0"), std::string::npos)
+      << "privacy answer, garage (open, seven purchases, close), menu, race, pause, resume";
 }
 
 // --record-audio: the real binary records what a player hears into a WAV file.
@@ -174,7 +175,7 @@ TEST(DriverTest, AGameControllerAcceptsThePrivacyPolicyAndClosesWindowsInTheMenu
   EXPECT_EQ(code, 0) << output;
 }
 
-TEST(DriverTest, AutopilotFinishesTheFirstStageTheSameWayEveryRun) {
+TEST(DriverTest, AutopilotDrivesTheFirstStageToItsResultTheSameWayEveryRun) {
   const TempDir dir("sundown-driver-autopilot");
   int firstCode = -1;
   int secondCode = -1;
@@ -183,7 +184,8 @@ TEST(DriverTest, AutopilotFinishesTheFirstStageTheSameWayEveryRun) {
   EXPECT_EQ(firstCode, 0) << first;
   EXPECT_EQ(first, second);
   EXPECT_NE(first.find("\"event\":\"result\",\"start\":0.0"), std::string::npos) << first;
-  EXPECT_NE(first.find("\"title\":\"Stage completed!\""), std::string::npos) << first;
+  // A new car does not reach the first stage's only petrol can.
+  EXPECT_NE(first.find("\"title\":\"Out of fuel\""), std::string::npos) << first;
 }
 
 TEST(DriverTest, ResultsScriptPaysStoresAndRestarts) {

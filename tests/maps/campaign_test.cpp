@@ -84,6 +84,36 @@ TEST(CampaignTest, GreedyBuysWithTheFirstRunsMoneyAndSpeedrunBuysNothing) {
   }
 }
 
+// A new car runs out of fuel before the first stage's end; what its runs earn buys
+// the upgrades that bring it there, and the finish earns the first sunset and opens
+// the second stage.
+TEST(CampaignTest, TheFirstStageTakesUpgradesAndItsFinishOpensTheNext) {
+  const TempDir dir("sundown-campaign-first");
+  int code = -1;
+  const std::string output = RunCampaign(dir.path() / "prefs.sqlite", 1, code, "campaign-first-stage.txt");
+  ASSERT_EQ(code, 0) << output;
+  const auto runs = CampaignEvents(output);
+  ASSERT_EQ(runs.size(), 8u);
+  EXPECT_EQ(runs[0]["title"], "Out of fuel");
+  std::size_t finished = 0;
+  while (finished < runs.size() && !runs[finished]["finished"].get<bool>()) ++finished;
+  ASSERT_LT(finished, runs.size() - 1) << output;
+  EXPECT_GE(finished, 2u) << "a new player should need a few runs for the first stage";
+  for (std::size_t i = 0; i <= finished; ++i) {
+    EXPECT_EQ(runs[i]["map"], 1);
+    EXPECT_EQ(runs[i]["stage"], 1);
+  }
+  EXPECT_EQ(runs[finished]["title"], "Stage completed!");
+  EXPECT_EQ(runs[finished + 1]["stage"], 2);
+  // First Sunset comes with the finishing run, not before it.
+  const std::string sunset = "\"event\":\"achievement\",\"id\":4,";
+  const std::string finishing = "\"event\":\"campaign\",\"run\":" + std::to_string(finished + 1) + ",";
+  const std::string before = "\"event\":\"campaign\",\"run\":" + std::to_string(finished) + ",";
+  ASSERT_NE(output.find(sunset), std::string::npos) << output;
+  EXPECT_LT(output.find(sunset), output.find(finishing));
+  EXPECT_GT(output.find(sunset), output.find(before));
+}
+
 TEST(CampaignTest, AFinishedStageLeadsToTheNextOne) {
   const TempDir dir("sundown-campaign-next");
   int code = -1;

@@ -29,7 +29,7 @@ TEST(MenuScriptTest, AFirstStartWalksFromThePrivacyPolicyToARaceAndBack) {
   int code = -1;
   const std::string output = RunScript("menu_first_start.txt", code);
   EXPECT_EQ(code, 0) << output;
-  EXPECT_NE(output.find("\"title\":\"Stage completed!\""), std::string::npos) << output;
+  EXPECT_NE(output.find("\"title\":\"Out of fuel\""), std::string::npos) << output;
   // The purchase after the race was stored with the garage's record.
   EXPECT_NE(output.find("\\\"upSpeed\\\":[100,"), std::string::npos) << output;
   EXPECT_NE(output.find("\"event\":\"quit\""), std::string::npos) << output;

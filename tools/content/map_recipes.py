@@ -93,7 +93,7 @@ MAP1_SEGMENTS = [
 ]
 
 MAP1 = {
-    "scene": "Map1", "music": "music.race1", "road_end": 1400.0,
+    "scene": "Map1", "music": "music.race1", "road_end": 1950.0,
     "road": {"flat": 25, "grow": 120.0,
              "hills": [(2.2, 14.0, 0.0, 1.0), (1.4, 5.3, 1.0, 0.35), (3.0, 41.0, 0.0, 1.0)],
              "features": [("ramp", 180, 20, 0.22, 6, 4.4), ("ravine", 300.0, 336.0, 9.0, {"planks": 14, "gap": [7], "drop": 0.4})]},
@@ -109,13 +109,16 @@ MAP1 = {
     "segments": MAP1_SEGMENTS,
     "laid_out_from": 580.0,
     "stages": [
-        {"end": 520.0, "petrol": [160.0, 390.0], "ledges": [(420, 24, 2.5)]},
-        {"end": 1000.0, "petrol": petrol_every(925, 520.0, 1000.0), "ledges": [(600, 30, 3.0)], "kinds": [1, 2, 1, 3], "patterns": [
+        # The first stage asks for a few upgrades: a new car's tank does not reach its
+        # only petrol can.
+        {"end": 1200.0, "petrol": [1130.0], "ledges": [(420, 24, 2.5)], "kinds": [1, 2, 1, 3], "patterns": [
             "pack", "boss", "random", "barrels", "pack", "boss", "stack", "saw", "boss", "pack", "box",
             "boss", "barrels7", "boss"]},
-        {"end": 1300.0, "petrol": petrol_every(574, 1000.0, 1300.0), "ledges": [(850, 30, 3.5)], "kinds": [2, 1, 3], "patterns": [
-            "boss", "pack", "wild", "boss", "plank", "pack", "boss", "horde", "saw", "boss", "random",
-            "boss", "pack"]},
+        {"end": 1500.0, "petrol": petrol_every(950, 1200.0, 1500.0), "ledges": [(1250, 30, 3.0)], "kinds": [2, 1, 3],
+         "patterns": ["boss", "pack", "wild", "boss", "plank", "pack", "boss", "horde", "saw", "boss", "random",
+                      "boss", "pack"]},
+        {"end": 1850.0, "petrol": petrol_every(574, 1500.0, 1850.0), "ledges": [(1600, 30, 3.5)], "kinds": [2, 3, 1],
+         "patterns": ["pack", "random", "barrels", "pack", "saw", "stack", "horde", "pack", "box", "plank", "pack"]},
     ],
 }
 
