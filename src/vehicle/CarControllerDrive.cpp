@@ -23,6 +23,29 @@
 #include "vehicle/CarController.h"
 
 namespace {
+// The drive's tuning. `c` below is the selected car's id (0..9): later cars are
+// heavier, so their spin, braking, drag, tilt and boost forces grow with it.
+// Forces are newtons; torques are newton-metres per second of step, applied
+// multiplied by the step (dt); angles are degrees; speeds metres a second.
+constexpr float kAirSpinMinAngle = 30.0f;    // boost held in the air, nose up between these
+constexpr float kAirSpinMaxAngle = 60.0f;
+constexpr float kAirSpinTorque = 200000.0f;  // turns the nose forward (clockwise)
+constexpr float kAirSpinPerCar = 0.3f;       // +30 % a car id
+constexpr float kGasOverdrive = 1.2f;        // the back wheel's motor runs this far past the car's top speed
+constexpr float kGasPushMaxSpeed = 30.0f;    // the balance body's gas push stops above this
+constexpr float kFinishBrake = 3000.0f;      // past the finish, while still rolling forward
+constexpr float kFinishBrakePerCar = 1000.0f;
+constexpr float kCoastDrag = 1000.0f;        // neither gas nor boost held
+constexpr float kCoastDragPerCar = 300.0f;
+constexpr float kMovingSpeed = 1.0f;         // faster than this the car is on its way
+constexpr float kStillSpeed = 0.1f;          // slower than this it stands
+constexpr float kTooSlowSeconds = 7.0f;      // standing this long ends the run
+constexpr float kTiltTorque = 150000.0f;
+constexpr float kTiltPerCar = 0.12f;
+constexpr float kBoostMinimum = 60.0f;       // boost units the tank must hold to start burning and to push
+constexpr float kBoostPush = 1000.0f;
+constexpr float kBoostPushPerCar = 800.0f;
+
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 // An angle in degrees as [0, 360), the way the engine reports rotations.
@@ -59,8 +82,8 @@ void CarController::FixedUpdate() {
   angleCar = Wrap360(transform().localRotation);
 
   const float worldAngle = Wrap360(transform().rotation());
-  if (worldAngle > 30.0f && worldAngle < 60.0f && BoostHeld() && !grounded) {
-    rb->AddTorque(dt * (1.0f + 0.3f * c) * -200000.0f);
+  if (worldAngle > kAirSpinMinAngle && worldAngle < kAirSpinMaxAngle && BoostHeld() && !grounded) {
+    rb->AddTorque(dt * (1.0f + kAirSpinPerCar * c) * -kAirSpinTorque);
   }
 
   // The front and third wheels follow the back wheel one step late.
@@ -69,13 +92,13 @@ void CarController::FixedUpdate() {
 
   if (isGasPush && !isFinish) {
     maxSpeedT += (maxSpeed - maxSpeedT) * Clamp01(dt * accel);
-    backWheel.motorSpeed = std::clamp(maxSpeedT * 1.2f, maxSpeed, 0.0f);
-    if (!isRoof && vx < 30.0f && balanceGas) balanceGas->AddForce({-maxSpeedT * corSpeed, 0.0f});
+    backWheel.motorSpeed = std::clamp(maxSpeedT * kGasOverdrive, maxSpeed, 0.0f);
+    if (!isRoof && vx < kGasPushMaxSpeed && balanceGas) balanceGas->AddForce({-maxSpeedT * corSpeed, 0.0f});
   } else if (isFinish) {
-    if (vx >= 0.0f) rb->AddForce({-3000.0f - 1000.0f * c, 0.0f});
+    if (vx >= 0.0f) rb->AddForce({-kFinishBrake - kFinishBrakePerCar * c, 0.0f});
   } else if (!BoostHeld()) {
     if (wheelSpeed) maxSpeedT = wheelSpeed->angularVelocity();
-    if (vx >= 0.0f) rb->AddForce({-1000.0f - 300.0f * c, 0.0f});
+    if (vx >= 0.0f) rb->AddForce({-kCoastDrag - kCoastDragPerCar * c, 0.0f});
   }
 
   WriteMotors();
@@ -84,28 +107,28 @@ void CarController::FixedUpdate() {
 
   CountTrick();
 
-  if (std::fabs(vx) > 1.0f && !isGo && !isFinish) {
+  if (std::fabs(vx) > kMovingSpeed && !isGo && !isFinish) {
     isGo = true;
     if (tooSlow && tooSlow->enabled()) {
       tooSlow->gameObject().SetActive(false);
       CancelInvoke("TooSlowResult");
     }
   }
-  if (vx > -0.1f && vx < 0.1f && isGo && !noFuel && !isFinish) {
+  if (vx > -kStillSpeed && vx < kStillSpeed && isGo && !noFuel && !isFinish) {
     isGo = false;
     if (tooSlow) {
       tooSlow->gameObject().SetActive(true);
       if (auto* animation = tooSlow->gameObject().GetComponent<Animation>()) animation->Play("TooSlow");
     }
-    Invoke("TooSlowResult", 7.0f);
+    Invoke("TooSlowResult", kTooSlowSeconds);
   }
 
-  const float tiltTorque = dt * (1.0f + 0.12f * c) * 150000.0f;
+  const float tiltTorque = dt * (1.0f + kTiltPerCar * c) * kTiltTorque;
   if (isTurnLeft && !isFinish) rb->AddTorque(tiltTorque);
   if (isTurnRight && !isFinish) rb->AddTorque(-tiltTorque);
 
-  if (boostActive && !isRoof && !isFinish && boost > 60.0f && balanceGas) {
-    balanceGas->AddForce({800.0f * c + 1000.0f, 0.0f});
+  if (boostActive && !isRoof && !isFinish && boost > kBoostMinimum && balanceGas) {
+    balanceGas->AddForce({kBoostPushPerCar * c + kBoostPush, 0.0f});
   }
 
   if (!isGasPush || isFinish) {
@@ -124,13 +147,13 @@ void CarController::FixedUpdate() {
     noFuel = true;
     isGasPush = false;
     if (fuelEnd) fuelEnd->gameObject().SetActive(true);
-    if (vx <= 0.1f) {
+    if (vx <= kStillSpeed) {
       ShowResult(causeFuel[Localization::currentLanguage]);
       isShowResult = true;
     }
   }
 
-  const bool flippedAndStill = (angleCar > 120.0f || angleCar < -120.0f) && vx <= 0.1f && vy <= 0.1f;
+  const bool flippedAndStill = (angleCar > 120.0f || angleCar < -120.0f) && vx <= kStillSpeed && vy <= kStillSpeed;
   if (flippedAndStill) {
     if (GameManager::instance && GameManager::instance->countLife >= 1 && !isRec) {
       isRec = true;
@@ -177,7 +200,7 @@ void CarController::Update() {
 
 void CarController::GetBoost() {
   const float dt = Time::DeltaTime();
-  const bool burns = BoostHeld() && !isFinish && (boostActive ? boost > 0.0f : boost > 60.0f);
+  const bool burns = BoostHeld() && !isFinish && (boostActive ? boost > 0.0f : boost > kBoostMinimum);
   if (burns) {
     boost -= dt * boostCons;
     if (flameEffect && !flameEffect->activeSelf()) {
