@@ -19,6 +19,7 @@ import pathlib
 
 import house_ad
 import make_cars
+from art_shapes import circle, line, poly, rect
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "data" / "scenes"
@@ -377,29 +378,6 @@ def scene():
 # ---------------------------------------------------------------- art
 def rgba(c, a=1.0):
     return [round(c[0], 3), round(c[1], 3), round(c[2], 3), a]
-
-
-def rect(x0, y0, x1, y1, color, bottom=None):
-    shape = {"rect": [x0, y0, x1, y1], "color": color}
-    if bottom:
-        shape["bottom"] = bottom
-    return shape
-
-
-def poly(points, color, bottom=None):
-    """A polygon; the colour "tint" takes the drawing image's colour."""
-    shape = {"polygon": [[round(x, 4), round(y, 4)] for x, y in points], "color": color}
-    if bottom:
-        shape["bottom"] = bottom
-    return shape
-
-
-def circle(x, y, radius, color):
-    return {"circle": [x, y], "radius": radius, "color": color}
-
-
-def line(points, width, color):
-    return {"line": [[round(x, 4), round(y, 4)] for x, y in points], "width": width, "color": color}
 
 
 def rounded(w, h, radius, steps=5):

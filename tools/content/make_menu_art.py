@@ -9,32 +9,12 @@ import json
 import math
 import pathlib
 
+from art_shapes import circle, line, poly, rect
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 GOLD = [1.0, 0.78, 0.3, 1]
 INK = [0.07, 0.06, 0.1, 1]
-
-
-def rect(x0, y0, x1, y1, color, bottom=None):
-    shape = {"rect": [x0, y0, x1, y1], "color": color}
-    if bottom:
-        shape["bottom"] = bottom
-    return shape
-
-
-def poly(points, color, bottom=None):
-    shape = {"polygon": [[round(x, 4), round(y, 4)] for x, y in points], "color": color}
-    if bottom:
-        shape["bottom"] = bottom
-    return shape
-
-
-def circle(x, y, r, color):
-    return {"circle": [x, y], "radius": r, "color": color}
-
-
-def line(points, width, color):
-    return {"line": [[round(x, 4), round(y, 4)] for x, y in points], "width": width, "color": color}
 
 
 def rounded(w=0.5, h=0.5, c=0.08):
