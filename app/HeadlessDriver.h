@@ -57,7 +57,7 @@ class HeadlessDriver final {
   Outcome ScreenshotCommand(const std::vector<std::string>& words);
   Outcome PadCommand(const std::vector<std::string>& words);
   Outcome CampaignCommand(const std::vector<std::string>& words);
-  // A look inside the scene for tests (HeadlessDriverInspect.cpp): "print color",
+  // A look inside the scene for tests (HeadlessDriverSceneCommands.cpp): "print color",
   // "print field" and "spawn".
   Outcome PrintColorCommand(const std::vector<std::string>& words);
   Outcome PrintFieldCommand(const std::vector<std::string>& words);
