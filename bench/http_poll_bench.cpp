@@ -17,61 +17,40 @@
 #include <thread>
 #include <vector>
 
-#include "RatingServer.h"
-#include "SqliteRatingStore.h"
+#include "support/BenchRatingServer.h"
 #include "platform/http/HttpClient.h"
 
 namespace {
 
+// A TLS server with a fresh certificate, and a trust file of the system's roots plus
+// that certificate: as much to load as a real server's check.
 struct TlsServer {
-  TlsServer() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sundown-poll-bench-XXXXXX").string();
-    directory = ::mkdtemp(pattern.data());
-    const std::string cert = (directory / "server.pem").string();
-    const std::string key = (directory / "server.key").string();
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-                                " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" + key +
-                                "' -out '" + cert + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl failed");
-    // The system's trust store plus the server's certificate: as much to load as a
-    // real server's check.
-    this->cert = cert;
-    trust = (directory / "trust.pem").string();
-    std::ofstream out(trust);
-    out << std::ifstream("/etc/ssl/certs/ca-certificates.crt").rdbuf() << std::ifstream(cert).rdbuf();
-    out.close();
-    store = std::make_unique<SqliteRatingStore>((directory / "ratings.db").string());
-    ServerOptions options;
-    options.port = 0;
-    options.certFile = cert;
-    options.keyFile = key;
-    options.requestsPerSecond = 1e9;
-    options.burst = 1e9;
-    server = std::make_unique<RatingServer>(*store, options);
-    std::string why;
-    if (!server->Bind(why)) throw std::runtime_error(why);
-    thread = std::thread([this] { server->Serve(); });
-  }
-  ~TlsServer() {
-    server->Stop();
-    thread.join();
-    server.reset();
-    store.reset();
-    std::filesystem::remove_all(directory);
-  }
-  std::filesystem::path directory;
+  TlsServer()
+      : rating("sundown-poll-bench", [this](const std::filesystem::path& folder, SqliteRatingStore&,
+                                            ServerOptions& options) {
+          cert = (folder / "server.pem").string();
+          const std::string key = (folder / "server.key").string();
+          const std::string command =
+              "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+              " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
+              "' >/dev/null 2>&1";
+          if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl failed");
+          trust = (folder / "trust.pem").string();
+          std::ofstream out(trust);
+          out << std::ifstream("/etc/ssl/certs/ca-certificates.crt").rdbuf() << std::ifstream(cert).rdbuf();
+          options.certFile = cert;
+          options.keyFile = key;
+        }) {}
   std::string cert;
   std::string trust;
-  std::unique_ptr<SqliteRatingStore> store;
-  std::unique_ptr<RatingServer> server;
-  std::thread thread;
+  BenchRatingServer rating;
 };
 
 void BM_PollDuringTlsRequests(benchmark::State& state) {
   static TlsServer server;
   HttpClient& client = HttpClient::Get();
   client.settings.caFile = state.range(0) == 0 ? server.cert : server.trust;
-  const std::string url = "https://127.0.0.1:" + std::to_string(server.server->port()) + "/load_rating.php";
+  const std::string url = "https://127.0.0.1:" + std::to_string(server.rating.server->port()) + "/load_rating.php";
   std::vector<double> polls;
   double firstRequestMax = 0.0;
   bool first = true;

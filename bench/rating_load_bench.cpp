@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "PlayerKey.h"
-#include "RatingServer.h"
-#include "SqliteRatingStore.h"
+#include "support/BenchRatingServer.h"
 
 namespace {
 
@@ -30,40 +29,19 @@ constexpr int kPlayers = 100000;
 
 // One server with a full table for the whole program.
 struct LoadedServer {
-  LoadedServer() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sundown-rating-bench-XXXXXX").string();
-    directory = ::mkdtemp(pattern.data());
-    store = std::make_unique<SqliteRatingStore>((directory / "ratings.db").string());
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> rating(0, static_cast<int>(RatingLimits::kDefaultMaxRating));
-    std::vector<StoredPlayer> players;
-    players.reserve(kPlayers);
-    const std::string keyHash = PlayerKey::Hash(PlayerKey::Generate());
-    for (int i = 0; i < kPlayers; ++i) {
-      players.push_back({"Player" + std::to_string(i), i % 40, rating(random), keyHash});
-    }
-    store->CreateMany(players);
-    ServerOptions options;
-    options.port = 0;
-    options.requestsPerSecond = 1e9;  // the benchmark is one address
-    options.burst = 1e9;
-    server = std::make_unique<RatingServer>(*store, options);
-    std::string why;
-    if (!server->Bind(why)) throw std::runtime_error(why);
-    thread = std::thread([this] { server->Serve(); });
-  }
-  ~LoadedServer() {
-    server->Stop();
-    thread.join();
-    server.reset();
-    store.reset();
-    std::filesystem::remove_all(directory);
-  }
-
-  std::filesystem::path directory;
-  std::unique_ptr<SqliteRatingStore> store;
-  std::unique_ptr<RatingServer> server;
-  std::thread thread;
+  LoadedServer()
+      : rating("sundown-rating-bench", [](const std::filesystem::path&, SqliteRatingStore& store, ServerOptions&) {
+          std::mt19937 random(7);
+          std::uniform_int_distribution<int> rating(0, static_cast<int>(RatingLimits::kDefaultMaxRating));
+          std::vector<StoredPlayer> players;
+          players.reserve(kPlayers);
+          const std::string keyHash = PlayerKey::Hash(PlayerKey::Generate());
+          for (int i = 0; i < kPlayers; ++i) {
+            players.push_back({"Player" + std::to_string(i), i % 40, rating(random), keyHash});
+          }
+          store.CreateMany(players);
+        }) {}
+  BenchRatingServer rating;
 };
 
 LoadedServer& Server() {
@@ -73,7 +51,7 @@ LoadedServer& Server() {
 
 void BM_LoadEndpoint(benchmark::State& state) {
   LoadedServer& loaded = Server();
-  httplib::Client client("127.0.0.1", loaded.server->port());
+  httplib::Client client("127.0.0.1", loaded.rating.server->port());
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);
   std::vector<double> latencies;
@@ -100,7 +78,7 @@ BENCHMARK(BM_LoadEndpoint)->Threads(1)->Threads(4)->Threads(8)->UseRealTime()->M
 // of 100 000 players.
 void BM_TopPlayersQuery(benchmark::State& state) {
   LoadedServer& loaded = Server();
-  for (auto _ : state) benchmark::DoNotOptimize(loaded.store->Top(1000));
+  for (auto _ : state) benchmark::DoNotOptimize(loaded.rating.store->Top(1000));
 }
 BENCHMARK(BM_TopPlayersQuery)->Unit(benchmark::kMillisecond);
 
