@@ -6,7 +6,7 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/FrameLoop.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/GameAudio.h"
 

@@ -24,9 +24,9 @@
 #include "world/Ragdoll.h"
 #include "world/RocketGun.h"
 #include "world/Weapon.h"
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 
 void DriverValues::Add(std::string name, Reader reader) { readers_[std::move(name)] = std::move(reader); }
 

@@ -3,7 +3,7 @@
 #include "DriverValues.h"
 
 #include "achievements/Achievements.h"
-#include "platform/FrameLoop.h"
+#include "platform/scene/FrameLoop.h"
 
 void AddAchievementValues(DriverValues& values) {
   values.Add("achiev.points", [](std::string&) { return static_cast<double>(Achievements::achievPoints); });

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "EventWriter.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
-#include "platform/FrameLoop.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/FrameLoop.h"
 #include "vehicle/CarController.h"
 
 void AddAudioDriverValues(DriverValues& values) {

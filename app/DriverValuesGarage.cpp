@@ -6,8 +6,8 @@
 
 #include "garage/SnapScrolling.h"
 #include "garage/Upgrade.h"
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
 
 void AddGarageDriverValues(DriverValues& values) {
   values.Add("garage.car", [](std::string&) { return static_cast<double>(SnapScrolling::selectedCarID); });

@@ -5,11 +5,11 @@
 #include "menu/Menu.h"
 #include "menu/Settings.h"
 #include "menu/Sound.h"
-#include "platform/AudioSource.h"
-#include "platform/FrameLoop.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Transform.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 namespace {
 

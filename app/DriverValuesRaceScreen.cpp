@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/FrameLoop.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 void AddRaceScreenDriverValues(DriverValues& values) {
   auto camera = [](std::string& why) -> const Camera* {

@@ -3,9 +3,9 @@
 #include "DriverValues.h"
 
 #include "persistence/PrefKeys.h"
-#include "platform/FrameLoop.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Scene.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/scene/Scene.h"
 #include "rating/Championship.h"
 
 void AddRatingDriverValues(DriverValues& values) {

@@ -5,7 +5,7 @@
 
 #include "common/NumberText.h"
 
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 
 double EventWriter::Tidy(float value) {
   if (!std::isfinite(value)) return static_cast<double>(value);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/GameEvents.h"
+#include "platform/scene/GameEvents.h"
 
 // Writes the driver's events: one JSON object a line, "t" (game seconds, to the
 // millisecond) and "event" first, then the event's own members in order.

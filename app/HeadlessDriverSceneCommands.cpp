@@ -7,9 +7,9 @@
 #include "HeadlessDriver.h"
 #include "common/NumberText.h"
 #include "content/FieldDirectory.h"
-#include "platform/FrameLoop.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/Vec2.h"
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 
 class GameObject;
 class Scene;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/GameEvents.h"
+#include "platform/scene/GameEvents.h"
 #include "replay/Replay.h"
 #include "replay/ReplayEventDigest.h"
 

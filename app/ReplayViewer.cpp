@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

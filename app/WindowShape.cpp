@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/Log.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "HeadlessDriver.h"
 #include "ReplayCommand.h"
 #include "WindowMode.h"
-#include "platform/DataPaths.h"
-#include "platform/StorePath.h"
-#include "platform/WebStorage.h"
+#include "platform/data/DataPaths.h"
+#include "platform/store/StorePath.h"
+#include "platform/store/WebStorage.h"
 
 namespace {
 

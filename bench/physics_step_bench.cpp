@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/ChainCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"

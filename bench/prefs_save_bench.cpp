@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 namespace {
 

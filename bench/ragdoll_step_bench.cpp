@@ -23,8 +23,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/BareWorld.h"
 #include "platform/physics/Physics2D.h"

@@ -23,7 +23,7 @@
 #include "GameSession.h"
 #include "HeadlessDriver.h"
 #include "common/Log.h"
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 namespace {
 

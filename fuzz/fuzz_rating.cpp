@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "RatingService.h"
 #include "SqliteRatingStore.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 #include "rating/RatingTable.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "persistence/SaveData.h"
 #include "persistence/SaveStage.h"
 #include "persistence/StoredValues.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "FuzzSupport.h"
 #include "content/ContentCatalog.h"
-#include "platform/DataFile.h"
-#include "platform/FrameLoop.h"
-#include "platform/SceneCatalog.h"
-#include "platform/Time.h"
+#include "platform/data/DataFile.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/SceneCatalog.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "GameSession.h"
 #include "common/Log.h"
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 
 // A fresh race on the first map, started and ready to be stepped, with its own

@@ -8,7 +8,7 @@
 #include "achievements/PartSlot.h"
 #include "common/Log.h"
 #include "menu/Localization.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -4,8 +4,8 @@
 
 #include "common/Color.h"
 #include "common/LocalizedText.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 class GameObject;
 class Image;

@@ -8,8 +8,8 @@
 #include "achievements/AchievClass.h"
 #include "common/LocalizedText.h"
 #include "persistence/RecordSizes.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 class AchSlot;
 class AudioSource;

@@ -7,9 +7,9 @@
 #include "common/Log.h"
 #include "menu/Localization.h"
 #include "persistence/PrefKeys.h"
-#include "platform/GameObject.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
 
 PartSlot::PartSlot()

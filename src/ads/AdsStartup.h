@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // Brings the ad service up when its scene starts (the start scene, so every later
 // scene finds it ready).

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Log.h"
-#include "platform/Analytics.h"
+#include "platform/system/Analytics.h"
 
 void AnalyticsStartup::Start() { StartSequence(CheckDependencies()); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Sequence.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // Starts the analytics service when its scene starts: checks its dependencies and,
 // when they are there, brings up its default app. When they are not, one error

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Animation.h"
-#include "platform/FrameLoop.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 Animation* CameraAnimation() {

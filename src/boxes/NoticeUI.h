@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/Color.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 class Animation;
 class AudioSource;

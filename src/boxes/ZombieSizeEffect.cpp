@@ -1,7 +1,7 @@
 #include "boxes/ZombieSizeEffect.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "world/Ragdoll.h"
 
 void ZombieSizeEffect::Use() {

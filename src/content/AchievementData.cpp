@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Log.h"
-#include "platform/DataFile.h"
+#include "platform/data/DataFile.h"
 #include "content/LocalizedTextJson.h"
 #include "content/SceneFields.h"
-#include "platform/DataPaths.h"
+#include "platform/data/DataPaths.h"
 
 namespace {
 

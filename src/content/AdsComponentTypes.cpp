@@ -5,7 +5,7 @@
 #include "ads/AnalyticsStartup.h"
 #include "ads/AppCore.h"
 #include "content/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ads/HouseAd.h"
 #include "platform/ui/Text.h"
 

@@ -2,7 +2,7 @@
 
 #include "boxes/NoticeUI.h"
 #include "content/ComponentRegistry.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -25,10 +25,10 @@
 #include "boxes/WheelBuffEffect.h"
 #include "boxes/WheelDeEffect.h"
 #include "common/Log.h"
-#include "platform/DataFile.h"
+#include "platform/data/DataFile.h"
 #include "content/LocalizedTextJson.h"
 #include "content/SceneFields.h"
-#include "platform/DataPaths.h"
+#include "platform/data/DataPaths.h"
 
 namespace {
 

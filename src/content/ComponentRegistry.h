@@ -7,7 +7,7 @@
 
 #include "content/SceneBuildContext.h"
 #include "content/SceneFields.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 // Makes a component of one type on an object from its scene values.
 using ComponentFactory = std::function<void(GameObject&, const SceneFields&, SceneBuildContext&)>;

@@ -5,8 +5,8 @@
 #include "common/Log.h"
 #include "content/ComponentRegistry.h"
 #include "content/FieldDirectory.h"
-#include "platform/DataFile.h"
-#include "platform/Scene.h"
+#include "platform/data/DataFile.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 constexpr int kLayers = 32;

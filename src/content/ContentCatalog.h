@@ -11,7 +11,7 @@
 
 #include "common/Vec2.h"
 #include "content/SceneBuildContext.h"
-#include "platform/SceneCatalog.h"
+#include "platform/scene/SceneCatalog.h"
 
 // The scenes and templates of the data folder:
 //   scenes/build.json       the scene names in build-index order

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "common/NumberText.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

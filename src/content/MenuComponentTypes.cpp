@@ -12,7 +12,7 @@
 #include "menu/Sound.h"
 #include "menu/StageScroll.h"
 #include "persistence/SaveLoadManager.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "rating/Championship.h"

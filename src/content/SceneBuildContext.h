@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/SceneFields.h"
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
 
 // The state of one scene or template build. Components read their own values at
 // once; references to other objects are resolved after every object of the build

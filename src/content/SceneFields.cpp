@@ -2,7 +2,7 @@
 
 #include "common/Log.h"
 #include "content/FieldDirectory.h"
-#include "platform/DataFile.h"
+#include "platform/data/DataFile.h"
 
 const nlohmann::json* SceneFields::Raw(const char* key) const {
   if (!Has(key)) return nullptr;

@@ -3,7 +3,7 @@
 #include "content/ComponentRegistry.h"
 #include "content/SceneBuildContext.h"
 #include "content/SceneFields.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Anchor.h"
 #include "platform/ui/HideUnderWindows.h"
 

@@ -4,9 +4,9 @@
 
 #include "garage/SnapScrolling.h"
 #include "persistence/SaveLoadManager.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "garage/CellSlot.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 
 namespace {

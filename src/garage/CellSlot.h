@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // One indicator cell of an upgrade row or a characteristic bar. The cell's first
 // child holds the fill image: the cell is lit while that image is enabled.

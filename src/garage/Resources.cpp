@@ -4,7 +4,7 @@
 
 #include "persistence/PrefKeys.h"
 #include "persistence/StoredValues.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 
 Instance<Resources> Resources::instance;

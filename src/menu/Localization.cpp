@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/Log.h"
-#include "platform/LocalizationService.h"
+#include "platform/text/LocalizationService.h"
 #include "persistence/PrefKeys.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 
 Instance<Localization> Localization::instance;
 int Localization::currentLanguage = 0;

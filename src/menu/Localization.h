@@ -5,9 +5,9 @@
 
 #include "common/LocalizedText.h"
 #include "common/Sequence.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SystemLanguage.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/system/SystemLanguage.h"
 
 // Chooses the language of the whole program from the system language, once per
 // scene that carries one, and switches the localization service to it.

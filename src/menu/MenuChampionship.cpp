@@ -4,8 +4,8 @@
 #include "menu/Menu.h"
 #include "menu/MenuClips.h"
 #include "persistence/PrefKeys.h"
-#include "platform/GameObject.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "rating/Championship.h"
 

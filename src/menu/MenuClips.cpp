@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "common/Log.h"
-#include "platform/Animation.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

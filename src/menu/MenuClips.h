@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Sequence.h"
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 
 class Component;
 class GameObject;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "common/LocalizedText.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 class Button;
 class Text;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/Log.h"
-#include "platform/AudioSource.h"
-#include "platform/FrameLoop.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Random.h"
 
 namespace {
 

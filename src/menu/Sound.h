@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/Sequence.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 class AudioSource;
 

@@ -1,8 +1,8 @@
 #include "menu/StageScroll.h"
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/ui/Image.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 // Lays out a row of copies of one template under its own object, each the
 // template's width plus `stageOffset` to the right of the one before.

@@ -14,8 +14,8 @@
 #include "persistence/PrefKeys.h"
 #include "persistence/RecordSizes.h"
 #include "persistence/StoredValues.h"
-#include "platform/Json.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/data/Json.h"
+#include "platform/store/PlayerPrefs.h"
 
 bool SaveLoadManager::nextStage = false;
 

@@ -6,8 +6,8 @@
 #include "persistence/SaveAchievs.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveStage.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 class Achievements;
 class Upgrade;

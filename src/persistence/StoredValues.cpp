@@ -10,7 +10,7 @@
 #include "persistence/SaveAchievs.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveStage.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace StoredValues {
 namespace {

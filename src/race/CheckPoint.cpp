@@ -1,9 +1,9 @@
 #include "race/CheckPoint.h"
 
 #include "persistence/PrefKeys.h"
-#include "platform/Analytics.h"
-#include "platform/GameObject.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/system/Analytics.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/physics/Collider.h"
 
 void CheckPoint::OnCollisionEnter(const Collision& collision) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // A checkpoint along the road: the first car to touch one on this installation
 // sends the one-time "CheckPoint" analytics event.

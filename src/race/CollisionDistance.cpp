@@ -1,7 +1,7 @@
 #include "race/CollisionDistance.h"
 
 #include "garage/SnapScrolling.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarManager.h"

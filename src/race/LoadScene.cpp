@@ -1,10 +1,10 @@
 #include "race/LoadScene.h"
 
 #include "menu/Settings.h"
-#include "platform/FrameLoop.h"
-#include "platform/GameEvents.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/GameEvents.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "race/GameManager.h"
 
 Instance<LoadScene> LoadScene::instance;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Sequence.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 // Scene changes behind the transition overlay: the start scene's hand-over to the
 // menu, back to the garage, and a new run of the same map.

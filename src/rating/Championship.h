@@ -6,8 +6,8 @@
 
 #include "common/LocalizedText.h"
 #include "common/Sequence.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 class Achievements;
 class GameObject;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <unordered_set>
 
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace {
 

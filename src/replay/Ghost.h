@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "replay/Replay.h"
 
 class GameObject;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/GameEvents.h"
+#include "platform/scene/GameEvents.h"
 
 // Sums up what a run showed: every event the run itself causes (kills, breaks,
 // blasts, shots, notices, the result...) with the frame it came in and each field

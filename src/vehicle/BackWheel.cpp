@@ -5,10 +5,10 @@
 #include "achievements/Achievements.h"
 #include "persistence/PrefKeys.h"
 #include "menu/Settings.h"
-#include "platform/AudioMixer.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/store/PlayerPrefs.h"
 #include "vehicle/CarController.h"
 
 void BackWheel::Start() { carController = gameObject().GetComponentInParent<CarController>(); }

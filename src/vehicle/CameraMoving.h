@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Vec2.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 // Keeps the scene camera on the car with a fixed offset and smoothing, and never
 // lets the car leave the view.

@@ -2,7 +2,7 @@
 
 #include "common/Log.h"
 #include "garage/SnapScrolling.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "race/GameManager.h"
 #include "vehicle/Boost.h"
 #include "vehicle/CameraMoving.h"

@@ -1,7 +1,7 @@
 #include "vehicle/Paralax.h"
 
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
 #include "vehicle/CameraMoving.h"
 
 void Paralax::Start() {

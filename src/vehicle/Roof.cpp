@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "menu/Settings.h"
-#include "platform/AudioMixer.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/scene/GameObject.h"
 #include "vehicle/CarController.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "world/CarDetect.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/physics/Collider.h"
 
 void CarDetect::OnTriggerEnter(Collider& other) {

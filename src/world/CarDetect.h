@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // Switches road segments (objects tagged "Pattern") on inside the moving trigger
 // area and off outside it: a segment's first child holds its boxes, barrels, saws and

@@ -1,11 +1,11 @@
 #include "world/DestroyEffectObj.h"
 
 #include "boxes/NoticeUI.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "vehicle/CarController.h"
 

@@ -1,7 +1,7 @@
 #include "world/DestroyPlank.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 void DestroyPlank::ExplodeTheObject(bool bar) {
   Shatter(bar, destractable);

@@ -1,7 +1,7 @@
 #include "world/FollowView.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 void FollowView::Start() {
   if (!target) target.Reset(scene().FindWithTag("SceneCamera"));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Vec2.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 // Keeps the activation watchers' trigger area on the player's view: before each
 // physics step it moves its object to the target's position (the scene camera) plus

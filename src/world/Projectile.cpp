@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "menu/Settings.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/Collider.h"
 #include "world/Ragdoll.h"
 #include "world/Weapon.h"

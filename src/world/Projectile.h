@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/Vec2.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 // The bomb of the bomb launcher: flies at 0.7 units per physics step to a point just
 // above the zombie it was launched at, and blows up the first zombie body it enters.

@@ -1,7 +1,7 @@
 #include "world/Rocket.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics2D.h"
 #include "world/Ragdoll.h"

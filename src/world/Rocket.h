@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Vec2.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // A rocket: flies `speed` units per physics step along `dir` in its own axes (so
 // along the heading of the car that fired it) and blows apart the first zombie body

@@ -1,9 +1,9 @@
 #include "world/RocketGun.h"
 
-#include "platform/GameEvents.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/GameEvents.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 #include "platform/ui/Image.h"
 #include "vehicle/CarController.h"
 

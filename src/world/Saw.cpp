@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "menu/Settings.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
 #include "platform/physics/Collider.h"
 
 void Saw::Start() {

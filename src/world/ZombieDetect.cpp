@@ -1,6 +1,6 @@
 #include "world/ZombieDetect.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "world/Ragdoll.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // Switches zombie bodies on inside a trigger area that moves with the player's view
 // and off outside it, so only the zombies near the player animate, step and feel

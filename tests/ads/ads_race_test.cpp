@@ -3,7 +3,7 @@
 
 #include "ads/AdsManager.h"
 #include "persistence/PrefKeys.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ads/HeadlessAdService.h"
 #include "race/RaceRig.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ads/AnalyticsStartup.h"
-#include "platform/Analytics.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/system/Analytics.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "support/LogLines.h"
 #include "support/LoopFixture.h"
 #include "support/TempDir.h"

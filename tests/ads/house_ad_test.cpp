@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 #include "platform/ads/HouseAd.h"
 #include "platform/ads/HouseAdService.h"
 #include "platform/ui/Text.h"

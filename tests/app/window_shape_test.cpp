@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowShape.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 #include "support/LogLines.h"
 
 namespace {

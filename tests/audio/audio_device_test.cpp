@@ -3,12 +3,12 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipBank.h"
 #include "platform/audio/ClipDataReader.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/AudioMixer.h"
-#include "platform/DataPaths.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/data/DataPaths.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
-#include "platform/DataPaths.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/data/DataPaths.h"
 #include "platform/audio/ClipBank.h"
 #include "support/LogLines.h"
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/GameAudio.h"
 #include "support/LoopFixture.h"

@@ -5,8 +5,8 @@
 
 #include "garage/GarageRig.h"
 #include "persistence/SaveData.h"
-#include "platform/Json.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/data/Json.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 

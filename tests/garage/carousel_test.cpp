@@ -5,8 +5,8 @@
 
 #include "garage/GarageRig.h"
 #include "persistence/SaveStage.h"
-#include "platform/Json.h"
-#include "platform/Time.h"
+#include "platform/data/Json.h"
+#include "platform/scene/Time.h"
 
 namespace {
 

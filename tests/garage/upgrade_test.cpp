@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "garage/GarageRig.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 #include "platform/input/ControlHolds.h"
 #include "platform/input/FocusNavigator.h"
 #include "platform/input/GamepadRouter.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "platform/input/ScrollDrags.h"
 #include "platform/input/TextEntry.h"
 #include "platform/render/ArtLibrary.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/SystemLanguage.h"
+#include "platform/system/SystemLanguage.h"
 
 // Gives a test a clean, known locale environment and puts the runner's back when
 // the test ends, so no case inherits the LANG of the machine or of the last case.

@@ -8,8 +8,8 @@
 
 #include "support/LogLines.h"
 #include "localization/StringsFolder.h"
-#include "platform/DataPaths.h"
-#include "platform/LocalizationService.h"
+#include "platform/data/DataPaths.h"
+#include "platform/text/LocalizationService.h"
 #include "support/LoopFixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "localization/LocaleEnvironment.h"
 #include "support/LogLines.h"
 #include "menu/Localization.h"
-#include "platform/LocalizationService.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Scene.h"
+#include "platform/text/LocalizationService.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/scene/Scene.h"
 #include "support/LoopFixture.h"
 
 namespace {

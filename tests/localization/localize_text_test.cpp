@@ -2,7 +2,7 @@
 
 #include "support/LogLines.h"
 #include "localization/StringsFolder.h"
-#include "platform/LocalizationService.h"
+#include "platform/text/LocalizationService.h"
 #include "platform/ui/LocalizeText.h"
 #include "platform/ui/Text.h"
 #include "support/LoopFixture.h"

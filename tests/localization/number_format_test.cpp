@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

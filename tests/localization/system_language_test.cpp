@@ -2,7 +2,7 @@
 
 #include "localization/LocaleEnvironment.h"
 #include "support/LogLines.h"
-#include "platform/SystemLanguage.h"
+#include "platform/system/SystemLanguage.h"
 
 namespace {
 

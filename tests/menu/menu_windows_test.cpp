@@ -3,7 +3,7 @@
 // key, the upgrade window's part clip and the progress reset.
 #include "garage/Upgrade.h"
 #include "menu/MenuRig.h"
-#include "platform/GameEvents.h"
+#include "platform/scene/GameEvents.h"
 
 namespace {
 

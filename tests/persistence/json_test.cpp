@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/Log.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace {
 

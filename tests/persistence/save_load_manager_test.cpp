@@ -13,9 +13,9 @@
 #include "garage/Upgrade.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SaveLoadManager.h"
-#include "platform/Json.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Scene.h"
+#include "platform/data/Json.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/scene/Scene.h"
 #include "support/LogLines.h"
 
 namespace {

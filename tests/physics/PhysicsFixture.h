@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameLoop.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/ChainCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "common/Log.h"
-#include "platform/Camera.h"
-#include "platform/DebugView.h"
-#include "platform/FontSet.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugView.h"
+#include "platform/text/FontSet.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/ChainCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 #include "support/LogLines.h"
 #include "support/LoopFixture.h"
 #include "support/ParamNames.h"

@@ -15,7 +15,7 @@
 
 #include "common/Log.h"
 #include "support/TempDir.h"
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 namespace {
 

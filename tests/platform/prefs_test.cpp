@@ -18,9 +18,9 @@
 
 #include "common/Log.h"
 #include "support/TempDir.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/PrefsStore.h"
-#include "platform/StorePath.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/store/StorePath.h"
 
 namespace {
 

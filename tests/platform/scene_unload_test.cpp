@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
 #include "support/LogLines.h"
 #include "support/LoopFixture.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/Sequence.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 #include "support/LoopFixture.h"
 
 namespace {

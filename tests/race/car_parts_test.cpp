@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "menu/Localization.h"
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 
 #include "persistence/PrefKeys.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "race/RaceRig.h"
 #include "vehicle/Paralax.h"
 #include "support/ParamNames.h"

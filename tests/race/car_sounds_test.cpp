@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "race/RaceRig.h"
 

@@ -6,7 +6,7 @@
 
 #include "garage/Resources.h"
 #include "persistence/PrefKeys.h"
-#include "platform/Analytics.h"
+#include "platform/system/Analytics.h"
 #include "race/CheckPoint.h"
 #include "race/CollisionDistance.h"
 #include "race/RaceRig.h"

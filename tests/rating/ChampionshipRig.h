@@ -5,9 +5,9 @@
 
 #include "common/Log.h"
 #include "menu/Localization.h"
-#include "platform/GameObject.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/FrameLoop.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/http/HttpClient.h"
 #include "support/LoopFixture.h"
 

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 
 #include "persistence/PrefKeys.h"
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 #include "rating/RatingHttp.h"
 #include "rating/RatingServerProcess.h"
 #include "support/TempDir.h"

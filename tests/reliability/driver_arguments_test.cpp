@@ -9,8 +9,8 @@
 #include <string>
 
 #include "GameSession.h"
-#include "platform/Analytics.h"
-#include "platform/PrefsStore.h"
+#include "platform/system/Analytics.h"
+#include "platform/store/PrefsStore.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 #include "reliability/FullDisk.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"

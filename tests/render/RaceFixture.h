@@ -7,8 +7,8 @@
 
 #include "GameSession.h"
 #include "common/Log.h"
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/Screenshot.h"
 #include "support/TempDir.h"
 #include "vehicle/CarManager.h"

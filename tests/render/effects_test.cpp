@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/ParticleField.h"
 #include "platform/render/TweenClock.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/input/ControlHolds.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/PointerRouter.h"

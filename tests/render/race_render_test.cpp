@@ -5,8 +5,8 @@
 
 #include "PixelStats.h"
 #include "RaceFixture.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/render/ArtLibrary.h"
 #include "vehicle/CarController.h"
 

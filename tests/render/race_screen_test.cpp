@@ -4,11 +4,11 @@
 #include <string>
 
 #include "PixelStats.h"
-#include "platform/Animation.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/animation/Animation.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/TweenClock.h"

@@ -7,9 +7,9 @@
 
 #include "PixelStats.h"
 #include "RaceFixture.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/ArtLibrary.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "replay/Ghost.h"
 #include "support/LoopFixture.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ClassWideState.h"
-#include "platform/AudioMixer.h"
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
-#include "platform/SceneCatalog.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneCatalog.h"
+#include "platform/scene/Time.h"
 
 // A scene catalog whose scenes are filled by test functions.
 class FakeCatalog final : public SceneCatalog {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/ContentCatalog.h"
-#include "platform/AudioSource.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "race/RaceRig.h"

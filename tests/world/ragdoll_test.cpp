@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "world/WorldRig.h"
 

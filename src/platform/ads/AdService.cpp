@@ -1,6 +1,6 @@
 #include "platform/ads/AdService.h"
 
-#include "platform/GameEvents.h"
+#include "platform/scene/GameEvents.h"
 #include "platform/ads/HouseAdService.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "common/Log.h"
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
 #include "platform/ads/HouseAd.h"
 
 HouseAdService& HouseAdService::Get() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 #include "platform/ads/AdService.h"
 
 class HouseAd;

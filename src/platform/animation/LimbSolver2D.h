@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 // A limb solver on an animated body: after the animation has posed the frame, it
 // turns the limb's two bones so that the limb's end reaches the target, blended with

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
 
 namespace {
 GameObject* FindBone(Transform& root, const std::string& name) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/animation/PoseClip.h"
 
 // Plays skeletal pose clips on the bones under its object (a zombie's walk). Each

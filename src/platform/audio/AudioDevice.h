@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOptions.h"
 
 class AudioSource;

@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynthesizer.h"
 
 void ClipBank::Load(const std::filesystem::path& clipsFile) { Load(ClipDataReader::ReadFile(clipsFile)); }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/Log.h"
-#include "platform/DataFile.h"
+#include "platform/data/DataFile.h"
 
 namespace {
 

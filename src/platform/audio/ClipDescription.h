@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioCurve.h"
 
 // How one sound is made, as the sound data (data/audio/clips.json) describes it:

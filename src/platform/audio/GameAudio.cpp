@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/DataPaths.h"
-#include "platform/AudioMixer.h"
-#include "platform/FrameLoop.h"
+#include "platform/data/DataPaths.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipBank.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 // A rendered sound: mono 16-bit samples at one sample rate.
 struct PcmClip {

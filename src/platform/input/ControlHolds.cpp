@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 
 void ControlHolds::Hold(const Holder& holder, Button& button) {

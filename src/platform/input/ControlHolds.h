@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 
 class Button;
 class Scene;

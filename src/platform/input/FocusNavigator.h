@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 #include "platform/render/UiLayout.h"
 
 class ArtLibrary;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Time.h"
+#include "platform/scene/Time.h"
 #include "platform/input/ControlHolds.h"
 
 bool GamepadRouter::Driving(const Scene& scene) {

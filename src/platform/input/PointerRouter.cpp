@@ -1,6 +1,6 @@
 #include "platform/input/PointerRouter.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/render/UiLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #include "platform/input/ScrollDrags.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/UiLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollView.h"

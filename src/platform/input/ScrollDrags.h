@@ -4,7 +4,7 @@
 #include <map>
 
 #include "common/Vec2.h"
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 
 class ArtLibrary;
 class Scene;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/UiLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"

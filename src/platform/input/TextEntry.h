@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Vec2.h"
-#include "platform/Ref.h"
+#include "platform/scene/Ref.h"
 
 class ArtLibrary;
 class InputField;

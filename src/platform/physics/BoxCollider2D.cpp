@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 constexpr float kMinSide = 0.01f;

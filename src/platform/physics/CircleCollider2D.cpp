@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 void CircleCollider2D::SetRadius(float metres) {
   if (!(metres > 0.0f)) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Vec2.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/NativeHandle.h"
 #include "platform/physics/PhysicsMaterial2D.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/Vec2.h"
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
 
 class Collider;
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 void HingeJoint2D::SetUseLimits(bool on) {
   useLimits_ = on;

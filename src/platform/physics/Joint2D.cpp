@@ -3,7 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 

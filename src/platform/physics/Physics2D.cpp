@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/Log.h"
-#include "platform/FrameLoop.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsMaterials.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterials::Add(const std::string& name, float friction, float bounciness) {
   if (auto known = Get(name)) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 
 class Scene;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactLedger.h"
 #include "platform/physics/Joint2D.h"

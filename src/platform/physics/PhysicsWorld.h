@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Vec2.h"
-#include "platform/ScenePhysics.h"
+#include "platform/scene/ScenePhysics.h"
 #include "platform/physics/NativeHandle.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/RaycastHit2D.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Vec2.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/physics/NativeHandle.h"
 
 class PhysicsWorld;

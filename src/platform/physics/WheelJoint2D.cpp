@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "common/Log.h"
-#include "platform/DataFile.h"
-#include "platform/DataPaths.h"
+#include "platform/data/DataFile.h"
+#include "platform/data/DataPaths.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Scene.h"
 
 ParticleField::ParticleField(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
 

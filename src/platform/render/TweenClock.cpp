@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/render/ArtLibrary.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Vec2.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // Pins a UI element (and what it holds) to an edge or corner of the screen. Its
 // position stays written for the 1280 x 720 reference frame; on a wider or taller

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
-#include "platform/AudioMixer.h"
-#include "platform/GameObject.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 Button::Observer& CurrentObserver() {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // A button. Touch, mouse, keyboard and the headless driver all end up in Press and
 // Release; a press followed by a release on the same button is a click.

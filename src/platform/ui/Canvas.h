@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // The root of the screen's UI. Objects under a canvas are placed in pixels of the
 // reference resolution (1280 x 720), origin at the screen's centre, y up; the

@@ -1,6 +1,6 @@
 #include "platform/ui/HideUnderWindows.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 void HideUnderWindows::LateUpdate() {
   bool covered = false;

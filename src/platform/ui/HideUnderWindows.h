@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 // Takes the race controls away while a window is up: after each frame, while any
 // of `windows` is shown, every object of `hide` is hidden (no drawing, no touch, no

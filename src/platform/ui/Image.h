@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Color.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // A UI image: a sprite by name, tinted, optionally filled only in part (a radial
 // or horizontal fill, used by gauges and the rocket reload indicator).

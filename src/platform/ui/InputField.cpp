@@ -1,6 +1,6 @@
 #include "platform/ui/InputField.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "common/Log.h"
-#include "platform/GameObject.h"
-#include "platform/LocalizationService.h"
+#include "platform/scene/GameObject.h"
+#include "platform/text/LocalizationService.h"
 #include "platform/ui/Text.h"
 
 void LocalizeText::Awake() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // Puts the translation of a scene text on the Text label of its object: at Start
 // when a locale is already selected, and again whenever the selected locale

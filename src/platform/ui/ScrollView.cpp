@@ -1,6 +1,6 @@
 #include "platform/ui/ScrollView.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 void ScrollView::BeginDrag() {
   if (dragging_) return;

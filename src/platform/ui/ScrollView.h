@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/Vec2.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // A horizontal scroll view: its content (the first child) moves with a drag.
 // Listeners hear the start and the end of every drag (the garage carousel snaps on

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // A UI slider or progress bar. The game sets `value`; it is kept within the range.
 class Slider final : public Component {

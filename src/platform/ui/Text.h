@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/Color.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 // A text label. The presentation draws it; the game and the headless driver read
 // and write `text`.

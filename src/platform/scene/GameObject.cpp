@@ -1,0 +1,84 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/scene/Scene.h"
+
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(&scene), transform_(*this), life_(std::make_shared<const bool>(true)) {}
+
+GameObject::~GameObject() {
+  // Children are separate objects of the scene; only the links go here.
+  if (transform_.parent_) {
+    auto& siblings = transform_.parent_->children_;
+    std::erase(siblings, &transform_);
+  }
+  for (Transform* child : transform_.children_) child->parent_ = nullptr;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActiveState();
+}
+
+void GameObject::OnHierarchyChanged() { RefreshActiveState(); }
+
+void GameObject::RefreshActiveState() {
+  if (IsDestroyed()) return;
+  const Transform* parent = transform_.parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  if (!scene_->IsBuilding()) NotifyComponents();
+  for (int i = 0; i < transform_.childCount(); ++i) transform_.GetChild(i)->gameObject().RefreshActiveState();
+}
+
+void GameObject::NotifyComponents() {
+  // Index loop: a hook may add components to this object.
+  for (std::size_t i = 0; i < components_.size() && !IsDestroyed(); ++i) {
+    Component& component = *components_[i];
+    if (activeInHierarchy_) {
+      if (!component.awakeCalled) {
+        component.awakeCalled = true;
+        component.Awake();
+      }
+      if (component.enabled() && !component.enableNotified && !component.IsDestroyed()) {
+        component.enableNotified = true;
+        component.OnEnable();
+      }
+    } else if (component.enableNotified) {
+      component.enableNotified = false;
+      component.OnDisable();
+    }
+  }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component& added = *component;
+  components_.push_back(std::move(component));
+  // A destroyed object (one refused during an unload, or one going this frame) runs no more hooks.
+  if (IsDestroyed()) {
+    added.MarkDestroyed();
+    return;
+  }
+  if (scene_->IsBuilding() || !activeInHierarchy_) return;
+  added.awakeCalled = true;
+  added.Awake();
+  if (added.enabled() && !added.IsDestroyed()) {
+    added.enableNotified = true;
+    added.OnEnable();
+  }
+}
+
+void GameObject::MarkDestroyed() {
+  if (IsDestroyed()) return;
+  for (int i = 0; i < transform_.childCount(); ++i) transform_.GetChild(i)->gameObject().MarkDestroyed();
+  // Index loops: an OnDisable hook may add a component to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& component = *components_[i];
+    if (component.enableNotified) {
+      component.enableNotified = false;
+      component.OnDisable();
+    }
+  }
+  life_.reset();
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->MarkDestroyed();
+}
