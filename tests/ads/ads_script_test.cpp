@@ -3,47 +3,32 @@
 // may give it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct GameRun {
-  int code = -1;
-  std::string output;
-};
-
 // Runs `script` (a file under tests/scripts, or the text itself when `inlineScript`)
 // in a folder of its own with `environment` ("NAME=value ...") set.
-GameRun RunGame(const TempDir& dir, const std::string& environment, const std::string& script, bool inlineScript) {
-  std::string scriptPath = std::string(SUNDOWN_TEST_SCRIPTS_DIR) + "/" + script;
+ProcessRun RunGame(const TempDir& dir, const std::string& environment, const std::string& script, bool inlineScript) {
+  std::string scriptPath = TestScript(script);
   if (inlineScript) {
     scriptPath = (dir.path() / "script.txt").string();
     std::ofstream(scriptPath) << script;
   }
-  const std::string command = "cd " + dir.path().string() + " && env " + environment + " " + SUNDOWN_BINARY +
-                              " --headless --seed 7 --lang en --script " + scriptPath + " --store " +
-                              (dir.path() / "prefs.sqlite").string() + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  GameRun run;
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) run.output.append(buffer, read);
-  run.code = WEXITSTATUS(pclose(pipe));
-  return run;
+  return RunCommand("cd " + dir.path().string() + " && env " + environment + " " +
+                    DriverCommand(scriptPath, dir.path() / "prefs.sqlite") + " 2>/dev/null");
 }
 
 bool Has(const std::string& output, const std::string& part) { return output.find(part) != std::string::npos; }
 
 TEST(AdsScriptTest, EveryMenuAdPaysWhatItPromisesOnce) {
   const TempDir dir("sundown-ads-script");
-  const GameRun run = RunGame(dir, "SUNDOWN_ADS=fill", "ads.txt", false);
+  const ProcessRun run = RunGame(dir, "SUNDOWN_ADS=fill", "ads.txt", false);
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "ads-overlay.png"));
   // Three ads, each opened, rewarded and closed once.
@@ -63,7 +48,7 @@ constexpr const char* kTapTheDoubling =
 
 TEST(AdsScriptTest, WithNoFillTheButtonDoesNothingAndSaysNothing) {
   const TempDir dir("sundown-ads-nofill");
-  const GameRun run = RunGame(dir, "SUNDOWN_ADS=nofill", kTapTheDoubling, true);
+  const ProcessRun run = RunGame(dir, "SUNDOWN_ADS=nofill", kTapTheDoubling, true);
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_FALSE(Has(run.output, "\"event\":\"ad\"")) << run.output;
   EXPECT_FALSE(Has(run.output, "ads:")) << run.output;
@@ -71,7 +56,7 @@ TEST(AdsScriptTest, WithNoFillTheButtonDoesNothingAndSaysNothing) {
 
 TEST(AdsScriptTest, AnAdThatCannotBeShownSendsTheErrorAndPaysNothing) {
   const TempDir dir("sundown-ads-error");
-  const GameRun run = RunGame(dir, "SUNDOWN_ADS=error", kTapTheDoubling, true);
+  const ProcessRun run = RunGame(dir, "SUNDOWN_ADS=error", kTapTheDoubling, true);
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_TRUE(Has(run.output, "\"event\":\"ad\",\"kind\":\"error\",\"error\":\"the house ad failed to show"))
       << run.output;
@@ -81,7 +66,7 @@ TEST(AdsScriptTest, AnAdThatCannotBeShownSendsTheErrorAndPaysNothing) {
 
 TEST(AdsScriptTest, AnalyticsTurnedOffWriteNothingThroughARace) {
   const TempDir dir("sundown-analytics-off");
-  const GameRun run = RunGame(dir, "SUNDOWN_ANALYTICS=off",
+  const ProcessRun run = RunGame(dir, "SUNDOWN_ANALYTICS=off",
                           "until scene Menu\ntap AcceptPP\nscene Map1\nautopilot on\nuntil event result 120\n"
                           "expect pref CheckPoint 1\n",
                           true);
@@ -93,7 +78,7 @@ TEST(AdsScriptTest, AnalyticsTurnedOffWriteNothingThroughARace) {
 
 TEST(AdsScriptTest, AFailedAnalyticsCheckIsOneErrorLineAndTheGameGoesOn) {
   const TempDir dir("sundown-analytics-missing");
-  const GameRun run = RunGame(dir, "SUNDOWN_ANALYTICS=" + (dir.path() / "gone" / "analytics.jsonl").string(),
+  const ProcessRun run = RunGame(dir, "SUNDOWN_ANALYTICS=" + (dir.path() / "gone" / "analytics.jsonl").string(),
                           "until scene Menu\ntap AcceptPP\nexpect text MenuMoney \"$ 0\"\n", true);
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_TRUE(Has(run.output, "\"level\":\"error\",\"text\":\"analytics: could not resolve all dependencies: "

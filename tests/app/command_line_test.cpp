@@ -7,33 +7,24 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "support/ProcessRun.h"
 
-struct Output {
-  int code = -1;
-  std::string out;  // standard output only
-};
+namespace {
 
 // `streams` picks what is read: standard output alone, or (with "2>&1 >/dev/null")
 // standard error alone.
-Output RunGame(const std::string& arguments, const std::string& streams = "2>/dev/null") {
-  const std::string command = std::string(SUNDOWN_BINARY) + " " + arguments + " " + streams;
-  FILE* pipe = popen(command.c_str(), "r");
-  Output run;
-  char buffer[4096];
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) run.out.append(buffer, read);
-  run.code = WEXITSTATUS(pclose(pipe));
-  return run;
+ProcessRun RunGame(const std::string& arguments, const std::string& streams = "2>/dev/null") {
+  return RunCommand(std::string(SUNDOWN_BINARY) + " " + arguments + " " + streams);
 }
 
 TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputAndSucceed) {
   for (const char* asked : {"--help", "-h", "--headless --help", "--version"}) {
-    const Output run = RunGame(asked);
+    const ProcessRun run = RunGame(asked);
     EXPECT_EQ(run.code, 0) << asked;
-    EXPECT_FALSE(run.out.empty()) << asked;
+    EXPECT_FALSE(run.output.empty()) << asked;
   }
-  EXPECT_EQ(RunGame("--help").out.rfind("usage: sundown", 0), 0u);
-  EXPECT_EQ(RunGame("--version").out.rfind("sundown ", 0), 0u);
+  EXPECT_EQ(RunGame("--help").output.rfind("usage: sundown", 0), 0u);
+  EXPECT_EQ(RunGame("--version").output.rfind("sundown ", 0), 0u);
   EXPECT_NE(RunGame("--bogus").code, 0);
 }
 
@@ -56,11 +47,11 @@ TEST(CommandLineTest, AWrongCommandLineNamesTheProblemThenShowsTheUsage) {
       {"--ghost maybe", "sundown: --ghost needs on or off"},
   };
   for (const auto& c : cases) {
-    const Output run = RunGame(c.arguments, "2>&1 >/dev/null");
+    const ProcessRun run = RunGame(c.arguments, "2>&1 >/dev/null");
     EXPECT_EQ(run.code, 2) << c.arguments;
-    EXPECT_EQ(run.out.rfind(c.firstLine, 0), 0u) << c.arguments << ": " << run.out;
-    const auto secondLine = run.out.find('\n') + 1;
-    EXPECT_EQ(run.out.compare(secondLine, 14, "usage: sundown"), 0) << c.arguments << ": " << run.out;
+    EXPECT_EQ(run.output.rfind(c.firstLine, 0), 0u) << c.arguments << ": " << run.output;
+    const auto secondLine = run.output.find('\n') + 1;
+    EXPECT_EQ(run.output.compare(secondLine, 14, "usage: sundown"), 0) << c.arguments << ": " << run.output;
   }
 }
 

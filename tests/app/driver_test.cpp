@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "common/Log.h"
 #include "audio/Loudness.h"
 #include "audio/WaveFile.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -97,14 +97,9 @@ TEST(DriverTest, LanguageOptionChoosesTheTexts) {
 // The real executable: scripts as a player's machine would run them.
 std::string RunBinary(const std::filesystem::path& store, int& code, const std::string& script = "foundation.txt") {
   std::filesystem::remove(store);
-  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --lang en --script " +
-                              SUNDOWN_TEST_SCRIPTS_DIR "/" + script + " --store " + store.string() + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
-  code = WEXITSTATUS(pclose(pipe));
-  return output;
+  ProcessRun run = RunCommand(DriverCommand(TestScript(script), store) + " 2>/dev/null");
+  code = run.code;
+  return std::move(run.output);
 }
 
 TEST(DriverTest, FoundationScriptPassesAndRepeatsByteForByte) {
@@ -139,7 +134,7 @@ TEST(DriverTest, RecordAudioWritesWhatTheRaceSoundsLike) {
   const std::string command = std::string(SUNDOWN_BINARY) + " --headless --script " + script.string() + " --store " +
                               (dir.path() / "prefs.sqlite").string() + " --record-audio " + wav.string() +
                               " >/dev/null 2>&1";
-  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+  ASSERT_EQ(RunCommand(command).code, 0);
   const WaveFile wave = WaveFile::Read(wav);
   ASSERT_TRUE(wave.error.empty()) << wave.error;
   EXPECT_EQ(wave.sampleRate, 48000);
@@ -151,7 +146,7 @@ TEST(DriverTest, RecordAudioWritesWhatTheRaceSoundsLike) {
 
   const std::string noFile = std::string(SUNDOWN_BINARY) + " --headless --script " + script.string() +
                              " --record-audio >/dev/null 2>&1";
-  EXPECT_EQ(WEXITSTATUS(std::system(noFile.c_str())), 2) << "the option needs a file";
+  EXPECT_EQ(RunCommand(noFile).code, 2) << "the option needs a file";
 }
 
 TEST(DriverTest, DriveScriptMovesTheCarSpendsFuelAndRunsTheWatch) {
@@ -219,15 +214,9 @@ TEST(DriverTest, GarageUpgradesBoughtWithARunsMoneyServeTheNextRaceAndSurviveARe
   const std::string first = RunBinary(store, code, "garage.txt");
   ASSERT_EQ(code, 0) << first;
   // A second start of the game on the same store (RunBinary starts from an empty one).
-  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --lang en --script " +
-                              SUNDOWN_TEST_SCRIPTS_DIR "/garage_restart.txt --store " + store.string() +
-                              " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string second;
-  char buffer[4096];
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) second.append(buffer, read);
-  code = WEXITSTATUS(pclose(pipe));
-  EXPECT_EQ(code, 0) << second;
+  const ProcessRun restart = RunCommand(DriverCommand(TestScript("garage_restart.txt"), store) + " 2>/dev/null");
+  const std::string& second = restart.output;
+  EXPECT_EQ(restart.code, 0) << second;
   const std::string money = PrintedText(first, "PlayerMoney");
   EXPECT_FALSE(money.empty()) << first;
   EXPECT_EQ(PrintedText(second, "PlayerMoney"), money);

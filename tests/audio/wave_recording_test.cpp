@@ -88,6 +88,17 @@ class AudioWaveRecording : public LoopFixture {
     return SignalMeasures::Slice(wave.mono, from + 0.15, to - 0.05, wave.sampleRate);
   }
 
+  // Boots the game and loads the first map, until its scene has started.
+  static void BootIntoFirstMap(GameSession& session) {
+    const auto runUntil = [&](auto done) {
+      for (int frame = 0; frame < 1200 && !done(); ++frame) session.RunFrame(kFrame);
+    };
+    session.Boot();
+    runUntil([] { return SceneManager::GetActiveScene().started(); });
+    SceneManager::LoadScene("Map1");
+    runUntil([] { return SceneManager::ActiveSceneName() == "Map1" && SceneManager::GetActiveScene().started(); });
+  }
+
   double Since() const { return std::chrono::duration<double>(Clock::now() - opened).count(); }
 
   TempDir dir{"sundown-audio"};
@@ -148,13 +159,7 @@ TEST_F(AudioWaveRecording, RaceEngineRisesWithTheGas) {
   // its idle note in the measure.
   AudioMixer::Instance().SetMuted(AudioGroup::Music, true);
   AudioMixer::Instance().SetMuted(AudioGroup::Effects, true);
-  auto runUntil = [&](auto done) {
-    for (int frame = 0; frame < 1200 && !done(); ++frame) session.RunFrame(kFrame);
-  };
-  session.Boot();
-  runUntil([] { return SceneManager::GetActiveScene().started(); });
-  SceneManager::LoadScene("Map1");
-  runUntil([] { return SceneManager::ActiveSceneName() == "Map1" && SceneManager::GetActiveScene().started(); });
+  BootIntoFirstMap(session);
   ASSERT_EQ(SceneManager::ActiveSceneName(), "Map1");
   ASSERT_TRUE(CarController::instance);
   AudioSource* engine = CarController::instance->carSound.get();
@@ -243,13 +248,7 @@ TEST_F(AudioWaveRecording, ARaceStaysUnderTheCeilingWithoutOffsetAndIsQuietWhile
   GameOptions options;
   options.storePath = dir.path() / "prefs.sqlite";
   GameSession session(options);
-  auto runUntil = [&](auto done) {
-    for (int frame = 0; frame < 1200 && !done(); ++frame) session.RunFrame(kFrame);
-  };
-  session.Boot();
-  runUntil([] { return SceneManager::GetActiveScene().started(); });
-  SceneManager::LoadScene("Map1");
-  runUntil([] { return SceneManager::ActiveSceneName() == "Map1" && SceneManager::GetActiveScene().started(); });
+  BootIntoFirstMap(session);
   ASSERT_EQ(SceneManager::ActiveSceneName(), "Map1");
   Scene& race = SceneManager::GetActiveScene();
   auto button = [&race](const char* name) {

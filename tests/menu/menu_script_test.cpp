@@ -2,10 +2,9 @@
 // machine would run it: a fresh store, the start scene, the menu, a race and back.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -13,16 +12,9 @@ namespace {
 // Runs a script of tests/scripts on a fresh store; the output with the errors.
 std::string RunScript(const std::string& script, int& code) {
   const TempDir dir("sundown-menu-script");
-  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed 7 --lang en --script " +
-                              SUNDOWN_TEST_SCRIPTS_DIR "/" + script + " --store " +
-                              (dir.path() / "prefs.sqlite").string() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  if (!pipe) return output;
-  char buffer[4096];
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
-  code = WEXITSTATUS(pclose(pipe));
-  return output;
+  ProcessRun run = RunCommand(DriverCommand(TestScript(script), dir.path() / "prefs.sqlite") + " 2>&1");
+  code = run.code;
+  return std::move(run.output);
 }
 
 TEST(MenuScriptTest, AFirstStartWalksFromThePrivacyPolicyToARaceAndBack) {

@@ -43,6 +43,17 @@ class CarDriveTest : public RaceRig {
     RunFrames(2);
   }
 
+  // Drives off, lets go of the gas and waits for the car to stand: the too-slow
+  // label it returns is then showing.
+  GameObject* StopAfterDrivingOff() {
+    StartRace();
+    carManager->GasDown();
+    RunSeconds(1.5f);
+    carManager->GasUp();
+    GameObject* label = Named("TooSlow");
+    EXPECT_TRUE(RunUntil(20.0f, [&] { return label->activeSelf(); }));
+    return label;
+  }
 };
 
 TEST_F(CarDriveTest, GasApproachesMaxSpeedAndTheFrontWheelFollowsOneStepLate) {
@@ -211,12 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CarDriveTest, StoppingShowsTooSlowAndEndsTheRunSevenSecondsLater) {
-  StartRace();
-  carManager->GasDown();
-  RunSeconds(1.5f);
-  carManager->GasUp();
-  GameObject* label = Named("TooSlow");
-  ASSERT_TRUE(RunUntil(20.0f, [&] { return label->activeSelf(); }));
+  GameObject* label = StopAfterDrivingOff();
+  ASSERT_TRUE(label->activeSelf());
   EXPECT_EQ(label->GetComponent<Animation>()->lastPlayed(), "TooSlow");
   RunSeconds(7.9f);
   EXPECT_TRUE(ResultTitles().empty());
@@ -227,12 +234,8 @@ TEST_F(CarDriveTest, StoppingShowsTooSlowAndEndsTheRunSevenSecondsLater) {
 }
 
 TEST_F(CarDriveTest, MovingAgainCancelsTheTooSlowEnd) {
-  StartRace();
-  carManager->GasDown();
-  RunSeconds(1.5f);
-  carManager->GasUp();
-  GameObject* label = Named("TooSlow");
-  ASSERT_TRUE(RunUntil(20.0f, [&] { return label->activeSelf(); }));
+  GameObject* label = StopAfterDrivingOff();
+  ASSERT_TRUE(label->activeSelf());
   RunSeconds(3.0f);
   carManager->GasDown();
   RunSeconds(2.0f);

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "persistence/PrefKeys.h"
 #include "platform/store/PrefsStore.h"
 #include "rating/RatingHttp.h"
 #include "rating/RatingServerProcess.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,16 +21,10 @@ TEST(ChampionshipScriptTest, ANewPlayerRegistersRacesAndClimbsTheTable) {
   RatingHttp other(server.port());
   ASSERT_EQ(other.Save("Ann", "1", other.Register("Ann", 2)).status, 200);
 
-  const std::string command = std::string("cd ") + dir.path().string() + " && SUNDOWN_RATING_URL=" + server.base() +
-                              " " + SUNDOWN_BINARY + " --headless --seed 7 --lang en --script " SUNDOWN_TEST_SCRIPTS_DIR
-                              "/championship.txt --store " + (dir.path() / "prefs.sqlite").string() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
-  const int code = WEXITSTATUS(pclose(pipe));
-  ASSERT_EQ(code, 0) << output.substr(output.size() > 6000 ? output.size() - 6000 : 0);
+  const ProcessRun run = RunCommand("cd " + dir.path().string() + " && SUNDOWN_RATING_URL=" + server.base() + " " +
+                                    DriverCommand(TestScript("championship.txt"), dir.path() / "prefs.sqlite") + " 2>&1");
+  const std::string& output = run.output;
+  ASSERT_EQ(run.code, 0) << output.substr(output.size() > 6000 ? output.size() - 6000 : 0);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "championship-climbed.png"));
   // The server holds the player's new rating; the key never left the store.
   const auto table = other.Post("load_rating.php", {});

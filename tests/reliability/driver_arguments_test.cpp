@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,24 +10,13 @@
 #include "platform/system/Analytics.h"
 #include "platform/store/PrefsStore.h"
 #include "support/LogLines.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct GameRun {
-  int code = -1;
-  std::string output;  // stdout and stderr together
-};
-
-GameRun RunGame(const std::string& arguments) {
-  const std::string command = std::string(SUNDOWN_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  GameRun run;
-  char buffer[4096];
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) run.output.append(buffer, read);
-  run.code = WEXITSTATUS(pclose(pipe));
-  return run;
-}
+// Standard output and standard error together.
+ProcessRun RunGame(const std::string& arguments) { return RunCommand(std::string(SUNDOWN_BINARY) + " " + arguments + " 2>&1"); }
 
 class DriverArgumentsTest : public ::testing::Test {
  protected:
@@ -58,7 +45,7 @@ TEST_F(DriverArgumentsTest, BadArgumentsAreUsageErrors) {
       {"--headless --script " + script + " --seed -4", "usage: sundown"},
   };
   for (const Case& c : cases) {
-    const GameRun run = RunGame(c.arguments);
+    const ProcessRun run = RunGame(c.arguments);
     EXPECT_EQ(run.code, 2) << c.arguments << "\n" << run.output;
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.arguments << "\n" << run.output;
   }
@@ -80,7 +67,7 @@ TEST_F(DriverArgumentsTest, ScriptsThatWouldHangOrLieAreErrors) {
       {"screenshot /dev/null\n", "is not a regular file"},
   };
   for (const Case& c : cases) {
-    const GameRun run = RunGame("--headless --script " + Script(c.script) + " --store " + Store());
+    const ProcessRun run = RunGame("--headless --script " + Script(c.script) + " --store " + Store());
     EXPECT_EQ(run.code, 1) << c.script.substr(0, 60) << "\n" << run.output.substr(0, 2000);
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.script.substr(0, 60) << "\n"
                                                               << run.output.substr(0, 2000);
@@ -98,33 +85,28 @@ TEST_F(DriverArgumentsTest, ABrokenSceneFileStopsTheRunNamingIt) {
   std::filesystem::create_directories(data / "scenes");
   std::ofstream(data / "scenes" / "build.json") << R"(["StartScene"])";
   std::ofstream(data / "scenes" / "StartScene.json") << R"({"objects": [)";
-  const std::string command = "SUNDOWN_DATA=" + data.string() + " " + SUNDOWN_BINARY + " --headless --script " +
-                              Script("wait 1\n") + " --store " + Store() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
-  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1) << output;
+  const std::string withData = "SUNDOWN_DATA=" + data.string() + " ";
+  const ProcessRun first = RunCommand(withData + SUNDOWN_BINARY + " --headless --script " + Script("wait 1\n") +
+                                      " --store " + Store() + " 2>&1");
+  const std::string& output = first.output;
+  EXPECT_EQ(first.code, 1) << output;
   EXPECT_NE(output.find("scenes/StartScene.json: the scene cannot be read (not valid JSON"), std::string::npos) << output;
 
   // The same for a scene the script asks for later.
   std::ofstream(data / "scenes" / "build.json", std::ios::trunc) << R"(["StartScene", "Broken"])";
   std::ofstream(data / "scenes" / "StartScene.json", std::ios::trunc) << R"({"objects": []})";
-  const std::string later = "SUNDOWN_DATA=" + data.string() + " " + SUNDOWN_BINARY + " --headless --script " +
-                            Script("scene Broken\nwait 1\n") + " --store " + Store() + " 2>&1";
-  pipe = popen(later.c_str(), "r");
-  output.clear();
-  while (std::size_t read = fread(buffer, 1, sizeof(buffer), pipe)) output.append(buffer, read);
-  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1) << output;
-  EXPECT_NE(output.find("scenes/Broken.json: the scene cannot be read (missing)"), std::string::npos) << output;
+  const ProcessRun later = RunCommand(withData + SUNDOWN_BINARY + " --headless --script " +
+                                      Script("scene Broken\nwait 1\n") + " --store " + Store() + " 2>&1");
+  EXPECT_EQ(later.code, 1) << later.output;
+  EXPECT_NE(later.output.find("scenes/Broken.json: the scene cannot be read (missing)"), std::string::npos) << later.output;
   // An error event, and never the scene announced as if it had started.
-  EXPECT_NE(output.find("\"event\":\"error\""), std::string::npos) << output;
-  EXPECT_EQ(output.find("\"name\":\"Broken\""), std::string::npos) << output;
+  EXPECT_NE(later.output.find("\"event\":\"error\""), std::string::npos) << later.output;
+  EXPECT_EQ(later.output.find("\"name\":\"Broken\""), std::string::npos) << later.output;
 }
 
 TEST_F(DriverArgumentsTest, AScreenshotIsWrittenWholeUnderItsName) {
   const auto shot = dir.path() / "shot.png";
-  const GameRun run = RunGame("--headless --script " + Script("wait 0.1\nscreenshot " + shot.string() + "\n") +
+  const ProcessRun run = RunGame("--headless --script " + Script("wait 0.1\nscreenshot " + shot.string() + "\n") +
                           " --store " + Store());
   ASSERT_EQ(run.code, 0) << run.output;
   ASSERT_TRUE(std::filesystem::exists(shot));

@@ -7,11 +7,20 @@
 
 #include "GameSession.h"
 #include "common/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/render/Screenshot.h"
 #include "support/TempDir.h"
 #include "vehicle/CarManager.h"
+
+// Where a world point lands in a 1280 x 720 frame of the scene's camera.
+inline Vec2 OnScreen(const Scene& scene, Vec2 world) {
+  const Camera* camera = Camera::Main(scene);
+  const Vec2 c = camera->transform().position();
+  const float ppm = 720.0f / (2.0f * camera->orthographicSize);
+  return {640.0f + (world.x - c.x) * ppm, 360.0f - (world.y - c.y) * ppm};
+}
 
 // The first map a few seconds into a race at full gas, in a language of choice.
 class RaceFixture : public ::testing::Test {

@@ -12,14 +12,6 @@
 
 namespace {
 
-// Where a world point lands in a 1280 x 720 frame of the scene's camera.
-Vec2 OnScreen(const Scene& scene, Vec2 world) {
-  const Camera* camera = Camera::Main(scene);
-  const Vec2 c = camera->transform().position();
-  const float ppm = 720.0f / (2.0f * camera->orthographicSize);
-  return {640.0f + (world.x - c.x) * ppm, 360.0f - (world.y - c.y) * ppm};
-}
-
 std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -16,13 +16,6 @@
 
 namespace {
 
-Vec2 OnScreen(const Scene& scene, Vec2 world) {
-  const Camera* camera = Camera::Main(scene);
-  const Vec2 c = camera->transform().position();
-  const float ppm = 720.0f / (2.0f * camera->orthographicSize);
-  return {640.0f + (world.x - c.x) * ppm, 360.0f - (world.y - c.y) * ppm};
-}
-
 // Every colour a sprite's shapes paint, gradients by their ends and middle, in bytes.
 std::vector<PixelStats::Mean> Palette(const ArtLibrary::Sprite& sprite) {
   std::vector<PixelStats::Mean> colours;

@@ -17,8 +17,8 @@
 namespace {
 
 // A new player's way into a race: the privacy policy, the stage window, map 1
-// stage 1; then some driving of one's own before the autopilot takes over.
-constexpr const char* kRecordedRun = R"(until scene Menu 5
+// stage 1.
+constexpr const char* kIntoFirstStage = R"(until scene Menu 5
 tap AcceptPP
 wait 0.5
 tap OpenStageWin
@@ -27,7 +27,10 @@ tap SelectMap1
 tap SelectStage1
 tap LoadGame
 until scene Map1 5
-press Gas
+)";
+
+// Then some driving of one's own before the autopilot takes over.
+constexpr const char* kDrivingOfOnesOwn = R"(press Gas
 wait 1.5
 press TiltLeft
 wait 0.4
@@ -88,7 +91,7 @@ class ReplayPlaybackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir("sundown-replay");
-    recorded_ = new Output(RunScript(dir_->path() / "prefs.sqlite", kRecordedRun));
+    recorded_ = new Output(RunScript(dir_->path() / "prefs.sqlite", std::string(kIntoFirstStage) + kDrivingOfOnesOwn));
   }
   static void TearDownTestSuite() {
     delete recorded_;
@@ -199,20 +202,10 @@ TEST_F(ReplayPlaybackTest, TheStagesBestRunDrivesAsAGhostWhereTheRecordedCarWent
   const ReplayFile::ReadResult best = ReplayFile::Load(friendDir.path() / "replays" / "best" / "map1-stage1.sdreplay");
   ASSERT_TRUE(best.replay);
 
-  const std::string race = R"(until scene Menu 5
-tap AcceptPP
-wait 0.5
-tap OpenStageWin
-wait 0.5
-tap SelectMap1
-tap SelectStage1
-tap LoadGame
-until scene Map1 5
-)";
   // The friend's game is a program of its own: the stage this process just finished
   // does not open its menu on the next stage.
   SaveLoadManager::nextStage = false;
-  const Output raced = RunScript(friendDir.path() / "prefs.sqlite", std::string(race) + R"(expect value ghost.active == 1
+  const Output raced = RunScript(friendDir.path() / "prefs.sqlite", std::string(kIntoFirstStage) + R"(expect value ghost.active == 1
 print value ghost.x
 wait 4
 print value ghost.seconds
@@ -243,7 +236,7 @@ print value ghost.angle
   EXPECT_GT(printed[6] - printed[2], 1.0);
 
   // sundown --ghost off, then the same race; the setting is kept for the next start.
-  const Output off = RunScript(friendDir.path() / "prefs-off.sqlite", std::string(race) + "expect value ghost.active == 0\n", "off");
+  const Output off = RunScript(friendDir.path() / "prefs-off.sqlite", std::string(kIntoFirstStage) + "expect value ghost.active == 0\n", "off");
   EXPECT_EQ(off.code, 0) << off.errors << off.events;
   SaveLoadManager::nextStage = false;
   const Output stillOff = RunScript(friendDir.path() / "prefs-off.sqlite", "until scene Menu 5\ntap OpenStageWin\nwait 0.5\n"
