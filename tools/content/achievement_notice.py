@@ -7,13 +7,11 @@ sound of an earned part. It rests inactive; an earned part shows it with the cli
 "ShowAchievNotice" (down from the top, held, faded: the race screen's art file
 holds its keys) and puts it away when the clip is over.
 """
+from scene_text import text_components
 
 
 def _label(name, position, size, color, text="", key=None):
-    components = [{"type": "Text", "text": text, "fontSize": size, "color": color}]
-    if key:
-        components.append({"type": "LocalizeText", "key": key})
-    return {"name": name, "position": position, "components": components}
+    return {"name": name, "position": position, "components": text_components(text, size, color, key)}
 
 
 def notice(position, extra_components=()):

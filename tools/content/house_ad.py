@@ -12,6 +12,8 @@ texts are the "ads." keys of data/strings/<code>.json.
 import json
 import pathlib
 
+from scene_text import label, text_components
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 # Above the race's windows (10) and every menu canvas.
@@ -26,13 +28,7 @@ SLIDE_PICTURE_Y = 50
 
 
 def _label(name, position, text, size, key=None, color=None, active=True):
-    text_component = {"type": "Text", "text": text, "fontSize": size}
-    if color:
-        text_component["color"] = color
-    components = [text_component]
-    if key:
-        components.append({"type": "LocalizeText", "key": key})
-    return {"name": name, "position": list(position), "active": active, "components": components}
+    return label(name, list(position), text, size, color, key, active)
 
 
 def _image(name, sprite, position=(0, 0), scale=None, color=None, children=None):
@@ -149,8 +145,7 @@ def watch_button(name, position, caption, key, children=None, sprite="menu.wideB
     obj = {"name": name, "position": list(position), "components": [
         {"type": "Image", "sprite": sprite},
         {"type": "Button", "onClick": [{"target": "AdsManager", "method": m} for m in calls]},
-        {"type": "Text", "text": caption, "fontSize": 24},
-        {"type": "LocalizeText", "key": key},
+        *text_components(caption, 24, key=key),
     ]}
     if children:
         obj["children"] = children

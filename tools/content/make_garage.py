@@ -20,6 +20,7 @@ import pathlib
 import house_ad
 import make_cars
 from art_shapes import circle, line, poly, rect
+from scene_text import text_components as text
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "data" / "scenes"
@@ -120,15 +121,6 @@ def paints():
 
 
 # ---------------------------------------------------------------- scene helpers
-def text(value, size, color=None, key=None):
-    components = [{"type": "Text", "text": value, "fontSize": size}]
-    if color:
-        components[0]["color"] = color
-    if key:
-        components.append({"type": "LocalizeText", "key": key})
-    return components
-
-
 def obj(name, position=(0, 0), components=None, children=None, active=True, scale=None):
     o = {"name": name, "position": [round(position[0], 2), round(position[1], 2)]}
     if not active:

@@ -18,6 +18,8 @@ import math
 import pathlib
 
 import house_ad
+import scene_text
+from scene_text import label
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "data" / "scenes"
@@ -38,16 +40,7 @@ LANGUAGE_NAMES = ["English", "Français", "Deutsch", "Italiano", "日本語", "P
 
 
 def text(value, size=30, color=None, key=None):
-    components = [{"type": "Text", "text": value, "fontSize": size}]
-    if color:
-        components[0]["color"] = color
-    if key:
-        components.append({"type": "LocalizeText", "key": key})
-    return components
-
-
-def label(name, position, value="", size=30, color=None, key=None, active=True):
-    return {"name": name, "position": position, "active": active, "components": text(value, size, color, key)}
+    return scene_text.text_components(value, size, color, key)
 
 
 def image(name, sprite, position=(0, 0), color=None, active=True, children=None, extra=None):

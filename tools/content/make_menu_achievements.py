@@ -8,6 +8,7 @@ import json
 import pathlib
 
 from achievement_notice import notice
+import scene_text
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -25,10 +26,7 @@ HARD = [1, 0.45, 0.35, 1]
 
 
 def label(name, position, size, color=WHITE, text="", key=None, active=True):
-    components = [{"type": "Text", "text": text, "fontSize": size, "color": color}]
-    if key:
-        components.append({"type": "LocalizeText", "key": key})
-    return {"name": name, "position": position, "active": active, "components": components}
+    return scene_text.label(name, position, text, size, color, key, active)
 
 
 def row(index):

@@ -11,6 +11,8 @@ Run it again after a change and commit the JSON it writes.
 import json
 import pathlib
 
+from scene_text import text_components
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 ROWS = 10
@@ -198,10 +200,7 @@ def art():
 
 
 def text(value, size, color=WHITE, key=None):
-    components = [{"type": "Text", "text": value, "fontSize": size, "color": color}]
-    if key:
-        components.append({"type": "LocalizeText", "key": key})
-    return components
+    return text_components(value, size, color, key)
 
 
 def label(name, position, size, value="", color=WHITE, key=None, active=True):

@@ -24,6 +24,7 @@ import pathlib
 
 from achievement_notice import notice
 import house_ad
+import scene_text
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -61,13 +62,7 @@ def button(name, position, size, on_press=None, on_release=None, on_click=None, 
 
 
 def label(name, position, text="", size=30, active=True, key=None, color=None):
-    text_component = {"type": "Text", "text": text, "fontSize": size}
-    if color:
-        text_component["color"] = color
-    components = [text_component]
-    if key:
-        components.append({"type": "LocalizeText", "key": key})
-    return {"name": name, "position": position, "active": active, "components": components}
+    return scene_text.label(name, position, text, size, color, key, active)
 
 
 CAPTION = [1, 0.85, 0.45, 1]  # the result window's row captions
