@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Autopilot.h"
+#include "achievements/Achievements.h"
 #include "garage/Resources.h"
 #include "garage/SnapScrolling.h"
 #include "garage/Upgrade.h"
@@ -327,6 +328,10 @@ std::optional<std::string> Campaign::Race(int run, int linear, const std::vector
   const bool finishedStage = after != before;
   finishedGame = after[kStages];
 
+  // The points the garage weighs its locked cars by when the menu next starts: the
+  // earned parts' points plus the stages' time points.
+  const int points = PlayerPrefs::GetInt(PrefKeys::kAchievements) + Achievements::GetTimeAchievPoints();
+
   EventWriter::Members boughtList = EventWriter::Members::array();
   for (const Purchase& p : bought) boughtList.push_back(p.component);
   hooks_.events.Write("campaign", {{"run", run},
@@ -339,7 +344,8 @@ std::optional<std::string> Campaign::Race(int run, int linear, const std::vector
                                    {"earned", earned},
                                    {"money", moneyAfter},
                                    {"bought", boughtList},
-                                   {"finished", finishedStage}});
+                                   {"finished", finishedStage},
+                                   {"points", points}});
 
   // Credit the change on this stage to the purchases made before this run.
   const double stageLength =

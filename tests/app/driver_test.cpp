@@ -95,9 +95,10 @@ TEST(DriverTest, LanguageOptionChoosesTheTexts) {
 }
 
 // The real executable: scripts as a player's machine would run them.
-std::string RunBinary(const std::filesystem::path& store, int& code, const std::string& script = "foundation.txt") {
+std::string RunBinary(const std::filesystem::path& store, int& code, const std::string& script = "foundation.txt",
+                      int seed = 7) {
   std::filesystem::remove(store);
-  ProcessRun run = RunCommand(DriverCommand(TestScript(script), store) + " 2>/dev/null");
+  ProcessRun run = RunCommand(DriverCommand(TestScript(script), store, seed) + " 2>/dev/null");
   code = run.code;
   return std::move(run.output);
 }
@@ -119,7 +120,9 @@ TEST(DriverTest, FoundationScriptPassesAndRepeatsByteForByte) {
 TEST(DriverTest, SoundScriptHearsTheButtonsThePauseTheEngineAndTheRunsEvents) {
   const TempDir dir("sundown-driver-sound");
   int code = -1;
-  const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "sound.txt");
+  // A seed whose random boxes keep the car on the road over the petrol can (a moon box
+  // lifts it high above the can for its eight seconds).
+  const std::string output = RunBinary(dir.path() / "prefs.sqlite", code, "sound.txt", 1);
   EXPECT_EQ(code, 0) << output;
   EXPECT_NE(output.find("\"name\":\"sound.button\",\"value\":14.0"), std::string::npos)
       << "privacy answer, garage (open, seven purchases, close), menu, race, pause, resume";

@@ -75,14 +75,18 @@ Output Play(const std::filesystem::path& file) {
   return {code, events.str(), errors.str()};
 }
 
-// The lines of the run's own events (not the driver's prints, scenes or logs).
+// The lines of the run's own events (not the driver's prints, scenes or logs) up to
+// its result: the recording goes on for a second after it (a box effect may run out
+// then), the playback ends with the run.
 std::string RunEvents(const std::string& events) {
   static const std::regex kRunEvent(
       R"re(\{"t":[0-9.]+,"event":"(result|kill|break|blast|rocket|shot|rescue|trigger|boxEffect|notice|closing)".*)re");
   std::istringstream in(events);
   std::string line, kept;
   while (std::getline(in, line)) {
-    if (std::regex_match(line, kRunEvent)) kept += line + "\n";
+    if (!std::regex_match(line, kRunEvent)) continue;
+    kept += line + "\n";
+    if (line.find("\"event\":\"result\"") != std::string::npos) break;
   }
   return kept;
 }

@@ -7,7 +7,8 @@
 For each file (one campaign, usually one seed) it prints a table of the runs (map-stage,
 car, title, feet, kills, money earned and held, upgrades bought) and the milestones:
 the run on which stage 1-1 was first finished, each map first finished, the credits,
-and the most tries any stage needed once the one before it was done. With --png it
+the most tries any stage needed once the one before it was done, and the run after which
+the achievement points unlock cars 4 and 7. With --png it
 draws the stage reached after each run, one line per campaign, and the target band
 of the credits. Only the standard library: the PNG is drawn here.
 """
@@ -20,6 +21,8 @@ import zlib
 STAGES_OF_MAP = [3, 3, 3, 3, 1, 3]
 FIRST_OF_MAP = [0, 3, 6, 9, 12, 13]
 CREDITS_TARGET = (60, 150)
+# The cars the garage unlocks by achievement points (earned parts plus time points).
+POINT_CARS = [(4, 15000), (7, 18000)]
 
 
 def linear(map_number, stage):
@@ -79,6 +82,12 @@ def table(path, runs, done):
         stage_name = next(f"{m}-{s}" for m in range(1, 7) for s in range(1, STAGES_OF_MAP[m - 1] + 1)
                           if linear(m, s) == worst[0])
         out.append(f"- most tries for one stage: {worst[1]} (stage {stage_name})")
+    for car, points in POINT_CARS:
+        # The garage weighs the points when the menu starts: after the run that reached them.
+        reached = next((e["run"] for e in runs if e.get("points", 0) >= points), None)
+        before = reached is not None and (done is None or reached < done)
+        out.append(f"- car {car} ({points} points): points reached after run {reached or '-'}"
+                   f"{', before the credits' if before else ''}")
     return "\n".join(out)
 
 

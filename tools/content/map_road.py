@@ -17,6 +17,9 @@ import math
 
 RAVINE_MARGIN = 4.0
 RAVINE_WALL = 2.5
+# A bridge deck is this thick below its top: a car landing on it from a long jump
+# presses its wheels into the deck, and through a thin one.
+DECK_THICKNESS = 0.6
 
 
 class Road:
@@ -128,12 +131,12 @@ class Road:
             x1 = x_left + span * (i + 1) / count
             y0 = left + (right - left) * i / count - lowered(i)
             y1 = left + (right - left) * (i + 1) / count - lowered(i + 1)
-            cx, cy = (x0 + x1) / 2, (y0 + y1) / 2 - 0.15
+            cx, cy = (x0 + x1) / 2, (y0 + y1) / 2 - DECK_THICKNESS / 2
             angle = math.degrees(math.atan2(y1 - y0, x1 - x0))
             planks.append({
                 "name": f"BridgePlank{i}", "tag": "Overpass", "position": [round(cx, 3), round(cy, 3)],
                 "rotation": round(angle, 3),
-                "components": [{"type": "BoxCollider2D", "size": [round(span / count + 0.05, 3), 0.3],
+                "components": [{"type": "BoxCollider2D", "size": [round(span / count + 0.05, 3), DECK_THICKNESS],
                                 "material": "Road"}],
             })
         name = "Bridge" if index == 0 else f"Bridge{index + 1}"
