@@ -14,12 +14,15 @@ class Rigidbody2D;
 class Boost final : public Component {
  public:
   static Instance<Boost> instance;
+  // The camera's half height in metres: at rest, and eased out to while the boost burns.
+  static constexpr float kRestingCameraSize = 7.0f;
+  static constexpr float kBoostCameraSize = 8.0f;
 
   Ref<Rigidbody2D> rb;
   Ref<CarController> carController;  // found among the parents
   Ref<GameManager> gameManager;
   Ref<Camera> cam;                   // the scene's camera
-  float curSizeCam = 7.0f;
+  float curSizeCam = kRestingCameraSize;
   int boost = 3000;                  // the push, newtons
   // The boost button is held.
   bool isBoost = false;

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr float kNarrowestAspect = 4.0f / 3.0f;
+constexpr float kRiseAtStart = 5.0f;  // metres the camera sits higher over the car than placed in the scene
 }  // namespace
 
 CameraMoving::CameraMoving() { RegisterMethod("StartCam", [this] { StartCam(); }); }
@@ -19,7 +20,7 @@ void CameraMoving::StartCam() {
   oldPositionx = targetPosition.x;
   oldPositiony = targetPosition.y;
   camstartx = camera.x - targetPosition.x - targetShift;
-  camstarty = camera.y - targetPosition.y + 5.0f;
+  camstarty = camera.y - targetPosition.y + kRiseAtStart;
 }
 
 void CameraMoving::FixedUpdate() {

@@ -22,8 +22,30 @@
 #include "world/TriggerLayers.h"
 #include "world/Weapon.h"
 
+namespace {
+// The garage's upgrades, per level bought of the selected car.
+constexpr float kAccelPerSuspension = 0.15f;        // per second, on top of the scene's accel
+constexpr float kConsumptionPerSuspension = -0.3f;  // fuel a second of gas
+constexpr float kSpeedPerLevel = -0.8f;             // motor degrees a second (negative forward)
+constexpr float kBoostPerLevel = 350.0f;            // boost units
+constexpr int kDaylightPerLifeBase = 10;            // daylight a used life costs...
+constexpr int kDaylightPerLifePerRecovery = 2;      // ...less this for each recovery level
+constexpr float kRoadFrictionBase = 0.5f;           // the road's friction: this plus the tyre level
+constexpr float kHitTimeBase = 1.0f;                // seconds a fresh zombie keeps colliding with the car...
+constexpr float kHitTimePerDefence = -0.4f;         // ...shortened by each defence level
+// The map's fuel use for a map or stage outside the table; the cars whose engines
+// push the body harder on the gas (car 8, then car 7).
+constexpr float kFallbackFuelUse = 0.4f;
+constexpr int kStrongestCar = 8;
+constexpr float kStrongestCarPush = 1.5f;
+constexpr int kStrongCar = 7;
+constexpr float kStrongCarPush = 1.25f;
+constexpr float kStartPitch = 0.3f;  // the engine's pitch as the race opens
+constexpr float kFullStrength = 100.0f;
+}  // namespace
+
 Instance<CarController> CarController::instance;
-float CarController::strength = 100.0f;
+float CarController::strength = kFullStrength;
 float CarController::startSpeed = 0.0f;
 bool CarController::grounded = false;
 
@@ -103,7 +125,7 @@ void CarController::Start() {
   startFuel = fuel;
   startBoost = boost;
   startSpeed = maxSpeed;
-  if (carSound) carSound->pitch = 0.3f;
+  if (carSound) carSound->pitch = kStartPitch;
   GetMapBalance();
 }
 
@@ -117,19 +139,21 @@ void CarController::GetUpgrade() {
     return values && car >= 0 && car < static_cast<int>(values->size()) ? (*values)[static_cast<std::size_t>(car)]
                                                                         : Value{};
   };
-  accel += at(upgrades.upSusp) * 0.15f;
-  consuption += at(upgrades.upSusp) * -0.3f;
-  maxSpeed += static_cast<float>(at(upgrades.upSpeed)) * -0.8f;
+  accel += at(upgrades.upSusp) * kAccelPerSuspension;
+  consuption += at(upgrades.upSusp) * kConsumptionPerSuspension;
+  maxSpeed += static_cast<float>(at(upgrades.upSpeed)) * kSpeedPerLevel;
   fuel += static_cast<float>(at(upgrades.upTank));
-  boost += at(upgrades.upBoost) * 350.0f;
+  boost += at(upgrades.upBoost) * kBoostPerLevel;
   boostRec += at(upgrades.upRecovery);
-  if (GameManager::instance) GameManager::instance->timeStep = 10 - 2 * at(upgrades.upRecovery);
+  if (GameManager::instance) {
+    GameManager::instance->timeStep = kDaylightPerLifeBase - kDaylightPerLifePerRecovery * at(upgrades.upRecovery);
+  }
   if (GameObject* ground = scene().FindWithTag("Ground")) {
     Collider* road = ground->GetComponent<Collider>();
-    if (road && road->sharedMaterial()) road->sharedMaterial()->SetFriction(at(upgrades.upTire) + 0.5f);
+    if (road && road->sharedMaterial()) road->sharedMaterial()->SetFriction(at(upgrades.upTire) + kRoadFrictionBase);
   }
   Weapon::patronCount = at(upgrades.upWeapon);
-  Ragdoll::colTime = static_cast<float>(at(upgrades.upDefence)) * -0.4f + 1.0f;
+  Ragdoll::colTime = static_cast<float>(at(upgrades.upDefence)) * kHitTimePerDefence + kHitTimeBase;
 }
 
 void CarController::GetMapBalance() {
@@ -141,10 +165,10 @@ void CarController::GetMapBalance() {
   if (map >= 0 && map < 6 && stage >= 0) {
     consK = kFuelBalance[map][stage >= 2 ? 2 : stage];
   } else {
-    consK = 0.4f;
+    consK = kFallbackFuelUse;
   }
   const int carId = SnapScrolling::selectedCarID;
-  corSpeed = carId == 8 ? 1.5f : (carId == 7 ? 1.25f : 1.0f);
+  corSpeed = carId == kStrongestCar ? kStrongestCarPush : (carId == kStrongCar ? kStrongCarPush : 1.0f);
 }
 
 Vec2 CarController::BodyVelocity() const { return rb ? rb->velocity() : Vec2{}; }
@@ -154,7 +178,7 @@ void CarController::LateUpdate() {
 }
 
 void CarController::ResetClassWideState() {
-  strength = 100.0f;
+  strength = kFullStrength;
   startSpeed = 0.0f;
   grounded = false;
 }

@@ -40,6 +40,10 @@ class CarController final : public Component {
   // Back to the values above as the program started (a new session, each test).
   static void ResetClassWideState();
 
+  // Boost units the tank must hold for a burn to start (a burn goes on down to 0)
+  // and for the drive's boost push; the low-boost light shows below it.
+  static constexpr float kBoostMinimum = 60.0f;
+
   // --- scene values ---
   float maxSpeed = -2000.0f;  // motor-speed target at full gas, negative
   float fuel = 60.0f;
@@ -121,6 +125,9 @@ class CarController final : public Component {
   void Update() override;
   void LateUpdate() override;
   void GetBoost();
+  // A held boost burns: never past the finish, and only with enough in the tank to
+  // start a burn or to go on with one.
+  bool CanBurnBoost() const;
   void RecBoost();
   void StopBoostSound();
 

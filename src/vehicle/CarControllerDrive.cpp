@@ -42,9 +42,25 @@ constexpr float kStillSpeed = 0.1f;          // slower than this it stands
 constexpr float kTooSlowSeconds = 7.0f;      // standing this long ends the run
 constexpr float kTiltTorque = 150000.0f;
 constexpr float kTiltPerCar = 0.12f;
-constexpr float kBoostMinimum = 60.0f;       // boost units the tank must hold to start burning and to push
-constexpr float kBoostPush = 1000.0f;
+constexpr float kBoostPush = 1000.0f;        // while burning, with the tank above CarController::kBoostMinimum
 constexpr float kBoostPushPerCar = 800.0f;
+constexpr float kFlippedAngle = 120.0f;      // tilted further than this either way the car is on its roof
+constexpr float kFinishResultDelay = 1.0f;   // seconds from the finish to the result
+// Tricks: a roll counts once the car was (nearly) upside down and comes back to level.
+constexpr float kTrickUpsideDown = -175.0f;  // degrees, the roll's start
+constexpr int kTrickLevel = 29;              // whole degrees either side of level that end it
+// The engine's sound: its pitch (1 = the clip as recorded) eases to a target at a
+// rate a second; its loudness follows the gas a little quicker than the pitch falls.
+constexpr float kIdlePitch = 0.45f;
+constexpr float kIdlePitchRate = 3.0f;
+constexpr float kGasPitch = 1.0f;
+constexpr float kGasPitchRate = 1.0f;
+constexpr float kGasLoudness = 1.0f;
+constexpr float kLoudnessRate = 4.0f;
+constexpr float kBoostSoundTail = 1.0f;      // seconds a paused boost sound waits before it stops
+// Dust behind the wheels: particles a second per metre a second of speed, and the most.
+constexpr float kDustPerSpeed = 1.5f;
+constexpr int kDustMaxRate = 25;
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
@@ -132,14 +148,14 @@ void CarController::FixedUpdate() {
   }
 
   if (!isGasPush || isFinish) {
-    if (carSound) carSound->pitch += (0.45f - carSound->pitch) * Clamp01(3.0f * dt);
+    if (carSound) carSound->pitch += (kIdlePitch - carSound->pitch) * Clamp01(kIdlePitchRate * dt);
     SetMotorsOn(false, 3);
   } else if (carSound) {
-    carSound->pitch += (1.0f - carSound->pitch) * Clamp01(dt);
+    carSound->pitch += (kGasPitch - carSound->pitch) * Clamp01(kGasPitchRate * dt);
   }
   FollowGasWithEngineLoudness(dt);
 
-  if (dust) dust->rateOverTime = static_cast<float>(std::clamp(static_cast<int>(vx * 1.5f), 0, 25));
+  if (dust) dust->rateOverTime = static_cast<float>(std::clamp(static_cast<int>(vx * kDustPerSpeed), 0, kDustMaxRate));
 
   if (isGasPush && !isFinish) fuel -= dt * consuption * consK;
 
@@ -153,7 +169,8 @@ void CarController::FixedUpdate() {
     }
   }
 
-  const bool flippedAndStill = (angleCar > 120.0f || angleCar < -120.0f) && vx <= kStillSpeed && vy <= kStillSpeed;
+  const bool flippedAndStill =
+      (angleCar > kFlippedAngle || angleCar < -kFlippedAngle) && vx <= kStillSpeed && vy <= kStillSpeed;
   if (flippedAndStill) {
     if (GameManager::instance && GameManager::instance->countLife >= 1 && !isRec) {
       isRec = true;
@@ -167,13 +184,13 @@ void CarController::FixedUpdate() {
     isRec = false;
   }
 
-  if (isFinish) Invoke("GetFinishResult", 1.0f);
+  if (isFinish) Invoke("GetFinishResult", kFinishResultDelay);
 }
 
 void CarController::CountTrick() {
-  if (angleCar < -175.0f) firstRot = true;
+  if (angleCar < kTrickUpsideDown) firstRot = true;
   const int level = static_cast<int>(angleCar);  // truncated toward zero
-  if (!firstRot || level < -29 || level > 29) return;
+  if (!firstRot || level < -kTrickLevel || level > kTrickLevel) return;
   if (NoticeUI::instance) NoticeUI::instance->ShowTrickNotice(trickText[Localization::currentLanguage]);
   const int tricks = StoredValues::NextCount(PrefKeys::kTrickCount);
   PlayerPrefs::SetInt(PrefKeys::Achiev(11), tricks);
@@ -200,8 +217,7 @@ void CarController::Update() {
 
 void CarController::GetBoost() {
   const float dt = Time::DeltaTime();
-  const bool burns = BoostHeld() && !isFinish && (boostActive ? boost > 0.0f : boost > kBoostMinimum);
-  if (burns) {
+  if (BoostHeld() && CanBurnBoost()) {
     boost -= dt * boostCons;
     if (flameEffect && !flameEffect->activeSelf()) {
       flameEffect->SetActive(true);
@@ -219,11 +235,13 @@ void CarController::GetBoost() {
     }
     if (boostSound && boostSound->isPlaying()) {
       if (!Settings::noSound) boostSound->Pause();
-      Invoke("StopBoostSound", 1.0f);
+      Invoke("StopBoostSound", kBoostSoundTail);
     }
     boostActive = false;
   }
 }
+
+bool CarController::CanBurnBoost() const { return !isFinish && (boostActive ? boost > 0.0f : boost > kBoostMinimum); }
 
 void CarController::RecBoost() {
   if (boost < startBoost) boost += Time::DeltaTime() * static_cast<float>(boostRec);
@@ -235,8 +253,8 @@ void CarController::StopBoostSound() {
 
 void CarController::FollowGasWithEngineLoudness(float dt) {
   if (!carSound) return;
-  // The engine roars under the gas and settles back when it is let go, a little
-  // quicker than its pitch falls, so a tap on the gas is heard as a push.
-  const float target = isGasPush && !isFinish ? 1.0f : engineIdleLoudness;
-  carSound->loudness += (target - carSound->loudness) * Clamp01(4.0f * dt);
+  // The engine roars under the gas and settles back when it is let go, so a tap on
+  // the gas is heard as a push.
+  const float target = isGasPush && !isFinish ? kGasLoudness : engineIdleLoudness;
+  carSound->loudness += (target - carSound->loudness) * Clamp01(kLoudnessRate * dt);
 }

@@ -13,6 +13,26 @@
 #include "race/GameManager.h"
 #include "vehicle/CarController.h"
 
+namespace {
+// The dashboard. Needle angles are degrees of the needle's local rotation
+// (anticlockwise); the fuel and boost needles turn clockwise from their rest by a
+// degree per unit in the tank.
+constexpr float kSpeedFollowRate = 2.0f;    // the shown speed eases to the car's at this rate a second
+constexpr float kShownSpeedMax = 20.0f;     // metres a second: the shown speed goes no higher
+constexpr float kTiltCosineMin = 0.7f;      // a tilted car reads at most 1/0.7 times faster
+constexpr float kSpeedNeedleRest = 130.0f;  // at standstill
+constexpr float kSpeedNeedlePerSpeed = 10.0f;  // degrees per metre a second
+constexpr float kSpeedNeedleStop = -140.0f;   // the far end of the dial
+constexpr float kTopSpeedNeedle = -100.0f;  // past this the top-speed streak counts
+constexpr float kTankMax = 100.0f;          // fuel units the gauge holds
+constexpr float kFuelNeedleRest = 30.0f;    // at an empty tank
+constexpr float kLowFuel = 15.0f;           // below this the low-fuel light shows
+constexpr float kBoostTankMax = 190.0f;     // boost units the gauge holds
+constexpr float kBoostNeedleRest = 120.0f;  // at an empty boost tank
+constexpr float kSmokeBelowSpeed = 1.0f;    // metres a second: slower than this the held gas smokes
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+}  // namespace
+
 void CarController::GasButtonDown() {
   if (GameManager::instance) GameManager::instance->StartRace();
   if (noFuel) {
@@ -40,35 +60,36 @@ void CarController::TurnRightButtonUp() { isTurnRight = false; }
 
 void CarController::ShowSpeed(float speed) {
   const float dt = Time::DeltaTime();
-  speedCor += (speed - speedCor) * std::clamp(2.0f * dt, 0.0f, 1.0f);
-  speedCor = std::clamp(speedCor, 0.0f, 20.0f);
+  speedCor += (speed - speedCor) * std::clamp(kSpeedFollowRate * dt, 0.0f, 1.0f);
+  speedCor = std::clamp(speedCor, 0.0f, kShownSpeedMax);
   // A tilted car reads faster: the horizontal speed over the cosine of the tilt.
-  const float cosine = std::clamp(std::cos(angleCar * (3.14159265358979f / 180.0f)), 0.7f, 1.0f);
+  const float cosine = std::clamp(std::cos(angleCar * kRadiansPerDegree), kTiltCosineMin, 1.0f);
   const float factor = 1.0f / cosine;
-  const float angle = std::clamp(130.0f - 10.0f * speedCor * factor, -140.0f, 130.0f);
+  const float angle =
+      std::clamp(kSpeedNeedleRest - kSpeedNeedlePerSpeed * speedCor * factor, kSpeedNeedleStop, kSpeedNeedleRest);
   if (speedArrow) speedArrow->transform().localRotation = angle;
   angleSpeed = angle;
 }
 
 void CarController::ShowFuel() {
-  fuel = std::clamp(fuel, 0.0f, 100.0f);
-  if (fuelArrow) fuelArrow->transform().localRotation = 30.0f - fuel;
+  fuel = std::clamp(fuel, 0.0f, kTankMax);
+  if (fuelArrow) fuelArrow->transform().localRotation = kFuelNeedleRest - fuel;
   if (!endFuel) return;
   if (fuel != 0.0f) {
-    endFuel->SetActive(fuel < 15.0f);
+    endFuel->SetActive(fuel < kLowFuel);
   } else if (auto* animation = endFuel->GetComponent<Animation>()) {
     animation->Play("EndFuel2");
   }
 }
 
 void CarController::ShowBoost() {
-  boost = std::clamp(boost, 0.0f, 190.0f);
-  if (boostArrow) boostArrow->transform().localRotation = 120.0f - boost;
-  if (endBoost) endBoost->SetActive(boost < 60.0f);
+  boost = std::clamp(boost, 0.0f, kBoostTankMax);
+  if (boostArrow) boostArrow->transform().localRotation = kBoostNeedleRest - boost;
+  if (endBoost) endBoost->SetActive(boost < kBoostMinimum);
 }
 
 void CarController::UpdateTopSpeedTimer() {
-  if (angleSpeed >= -100.0f) {
+  if (angleSpeed >= kTopSpeedNeedle) {
     speedTimer = 0.0f;
     return;
   }
@@ -92,7 +113,7 @@ void CarController::UpdateTopSpeedTimer() {
 
 void CarController::GetSmoke(bool on) {
   if (!smokeEffect || !sps) return;
-  if (BodyVelocity().x < 1.0f && on) {
+  if (BodyVelocity().x < kSmokeBelowSpeed && on) {
     sps->Play();
   } else {
     sps->Stop();

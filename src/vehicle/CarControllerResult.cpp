@@ -18,6 +18,17 @@
 #include "vehicle/CarController.h"
 #include "world/Ragdoll.h"
 
+namespace {
+constexpr float kResultDelay = 1.0f;  // seconds from what ends the run to the result window
+constexpr float kRescueLift = 1.0f;   // metres a rescued car is lifted before it is set upright
+// The closing sequence after the last stage: the engine quietens, the screen fades,
+// the scream, then the to-be-continued text; seconds between them.
+constexpr float kClosingEngineVolume = 0.2f;
+constexpr float kClosingFadeDelay = 1.0f;
+constexpr float kClosingScreamDelay = 3.0f;
+constexpr float kClosingTextDelay = 10.0f;
+}  // namespace
+
 void CarController::ShowResult(const std::string& title) { StartSequence(ResultSequence(title)); }
 
 Sequence CarController::ResultSequence(std::string title) {
@@ -26,7 +37,7 @@ Sequence CarController::ResultSequence(std::string title) {
   gameOver = true;
   CancelInvoke("TooSlowResult");
   if (tooSlow) tooSlow->gameObject().SetActive(false);
-  co_await WaitSeconds(1.0f);
+  co_await WaitSeconds(kResultDelay);
   if (gameManager) gameManager->EndRace();
   if (GameManager::instance) {
     GameManager::instance->ShowResult(startPosition.x, transform().position().x, title);
@@ -61,7 +72,7 @@ void CarController::GetFinishResult() {
 
 void CarController::ResCar() {
   GameEvents::Emit("rescue", {{"x", transform().position().x}});
-  transform().SetPosition(transform().position() + Vec2{0.0f, 1.0f});
+  transform().SetPosition(transform().position() + Vec2{0.0f, kRescueLift});
   transform().SetRotation(0.0f);
   // Set upright by hand, not by a roll: the half turn that put the car on its roof
   // is no trick.
@@ -85,11 +96,11 @@ void CarController::Restart() { transform().SetPosition(startPosition); }
 void CarController::GameDone() { StartSequence(FinishScene()); }
 
 Sequence CarController::FinishScene() {
-  if (carSound) carSound->volume = 0.2f;
+  if (carSound) carSound->volume = kClosingEngineVolume;
   if (GameObject* saw = scene().FindWithTag("Saw")) {
     if (auto* sawSound = saw->GetComponent<AudioSource>()) sawSound->volume = 0.0f;
   }
-  co_await WaitSeconds(1.0f);
+  co_await WaitSeconds(kClosingFadeDelay);
   GameManager* race = GameManager::instance.get();
   if (race) {
     race->isFad = true;
@@ -98,9 +109,9 @@ Sequence CarController::FinishScene() {
       if (auto* animation = race->transiction->GetComponent<Animation>()) animation->Play("Transaction2");
     }
   }
-  co_await WaitSeconds(3.0f);
+  co_await WaitSeconds(kClosingScreamDelay);
   if (GameManager::instance) GameManager::instance->GetScream();
-  co_await WaitSeconds(10.0f);
+  co_await WaitSeconds(kClosingTextDelay);
   if (GameManager::instance) GameManager::instance->ShowToBeContinue();
   if (carSound) carSound->volume = 0.0f;
 }
