@@ -160,6 +160,9 @@ TEST(AudioClipReader, BadClipsAreLeftOutWithAWarning) {
       {R"({"name":7,"voices":[{"wave":"sine"}]})", "wrong type"},
       {R"({"name":"h","group":"drums","voices":[{"wave":"sine"}]})", "group is"},
       {R"({"name":"i","levelDb":40,"voices":[{"wave":"sine"}]})", "levelDb"},
+      {R"({"name":"j","voices":[{"wave":"sine","envelope":0.5}]})", "\"envelope\" is an object"},
+      {R"({"name":"k","voices":[{"wave":"sine","repeat":[2]}]})", "\"repeat\" is an object"},
+      {R"({"name":"l","voices":[{"wave":"saw","formants":"a"}]})", "\"formants\" is an object"},
   };
   for (const Case& c : cases) {
     const LogLines log;
@@ -182,6 +185,15 @@ TEST(AudioClipReader, UnknownMembersOnlyWarn) {
   const auto warnings = log.At(Log::Level::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings.front().find("\"lenght\""), std::string::npos) << warnings.front();
+
+  // A misspelt member inside a voice's section is named with its section; the rest is read.
+  const LogLines inSection;
+  const auto filtered =
+      ClipDataReader::Parse(R"({"clips":[{"name":"b","voices":[{"wave":"noise","filter":{"type":"highpass","cutof":900}}]}]})");
+  ASSERT_EQ(filtered.clips.size(), 1u);
+  EXPECT_EQ(filtered.clips.front().voices.front().filter.type, ClipDescription::FilterType::HighPass);
+  ASSERT_EQ(inSection.At(Log::Level::Warning).size(), 1u);
+  EXPECT_NE(inSection.At(Log::Level::Warning).front().find("a filter has an unknown member \"cutof\""), std::string::npos);
 }
 
 TEST(AudioClipReader, UnreadableDataGivesNoClips) {

@@ -79,6 +79,16 @@ class ClipReader final {
     }
   }
 
+  // An optional member that must be an object of the known keys: null when absent.
+  const Json* Section(const Json& object, const char* key, std::initializer_list<std::string_view> known,
+                      const std::string& what) const {
+    const auto found = object.find(key);
+    if (found == object.end()) return nullptr;
+    if (!found->is_object()) throw BadClip(std::string("\"") + key + "\" is an object");
+    CheckKeys(*found, known, what);
+    return &*found;
+  }
+
   AudioCurve Curve(const Json& value, bool frequencies) const {
     if (float constant = 0.0f; value.is_number()) {
       if (!DataFile::ToFloat(value, constant)) throw BadClip("a curve value is not a finite number");
@@ -113,9 +123,8 @@ class ClipReader final {
     return modulation;
   }
 
+  // `value` is the checked "formants" section of a voice.
   Description::Formants Formants(const Json& value) const {
-    if (!value.is_object()) throw BadClip("\"formants\" is an object");
-    CheckKeys(value, {"points", "gains", "q", "scale"}, "\"formants\"");
     Description::Formants formants;
     formants.gains = {1.0f, 0.5f, 0.25f};
     Read(value, "gains", formants.gains);
@@ -170,9 +179,7 @@ class ClipReader final {
     Read(value, "drive", voice.drive);
     Read(value, "gate", voice.gate);
     Read(value, "seed", voice.seed);
-    if (const auto envelope = value.find("envelope"); envelope != value.end()) {
-      if (!envelope->is_object()) throw BadClip("\"envelope\" is an object");
-      CheckKeys(*envelope, {"attack", "decay", "sustain", "release"}, "an envelope");
+    if (const Json* envelope = Section(value, "envelope", {"attack", "decay", "sustain", "release"}, "an envelope")) {
       Read(*envelope, "attack", voice.envelope.attack);
       Read(*envelope, "decay", voice.envelope.decay);
       Read(*envelope, "sustain", voice.envelope.sustain);
@@ -180,9 +187,7 @@ class ClipReader final {
     }
     if (const auto vibrato = value.find("vibrato"); vibrato != value.end()) voice.vibrato = Modulation(*vibrato);
     if (const auto tremolo = value.find("tremolo"); tremolo != value.end()) voice.tremolo = Modulation(*tremolo);
-    if (const auto filter = value.find("filter"); filter != value.end()) {
-      if (!filter->is_object()) throw BadClip("\"filter\" is an object");
-      CheckKeys(*filter, {"type", "cutoff", "q"}, "a filter");
+    if (const Json* filter = Section(value, "filter", {"type", "cutoff", "q"}, "a filter")) {
       std::string type;
       Read(*filter, "type", type);
       static const std::map<std::string, Description::FilterType, std::less<>> types = {
@@ -196,10 +201,10 @@ class ClipReader final {
       ReadCurve(*filter, "cutoff", voice.filter.cutoff, true);
       Read(*filter, "q", voice.filter.q);
     }
-    if (const auto formants = value.find("formants"); formants != value.end()) voice.formants = Formants(*formants);
-    if (const auto repeat = value.find("repeat"); repeat != value.end()) {
-      if (!repeat->is_object()) throw BadClip("\"repeat\" is an object");
-      CheckKeys(*repeat, {"count", "every", "pitchStep", "ampStep"}, "a repeat");
+    if (const Json* formants = Section(value, "formants", {"points", "gains", "q", "scale"}, "\"formants\"")) {
+      voice.formants = Formants(*formants);
+    }
+    if (const Json* repeat = Section(value, "repeat", {"count", "every", "pitchStep", "ampStep"}, "a repeat")) {
       Read(*repeat, "count", voice.repeat.count);
       Read(*repeat, "every", voice.repeat.every);
       Read(*repeat, "pitchStep", voice.repeat.pitchStep);
