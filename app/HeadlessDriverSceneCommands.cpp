@@ -6,6 +6,7 @@
 
 #include "HeadlessDriver.h"
 #include "common/NumberText.h"
+#include "content/ComponentRegistry.h"
 #include "content/FieldDirectory.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/GameObject.h"
@@ -56,7 +57,11 @@ HeadlessDriver::Outcome HeadlessDriver::PrintFieldCommand(const std::vector<std:
   GameObject* object = scene.FindIncludingInactive(words[2]);
   if (!object) return Failure{"no object named " + words[2] + " in scene " + scene.name()};
   std::string why;
-  const auto value = FieldDirectory::Read(*object, words[3].substr(0, dot), words[3].substr(dot + 1), why);
+  const std::string type = words[3].substr(0, dot);
+  const std::string field = words[3].substr(dot + 1);
+  const ComponentRegistry& types = ComponentRegistry::Get();
+  const auto value = types.HasTable(type) ? types.PrintField(*object, type, field, why)
+                                          : FieldDirectory::Read(*object, type, field, why);
   if (!value) return Failure{why};
   events_.Write("print", {{"what", "field"}, {"name", words[2] + " " + words[3]}, {"value", *value}});
   return std::nullopt;

@@ -9,36 +9,18 @@
 #include "platform/ads/HouseAd.h"
 #include "platform/ui/Text.h"
 
-namespace {
-
-void MakeHouseAd(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  HouseAd& ad = object.AddComponent<HouseAd>();
-  context.ResolveObject(fields, "screen", ad.screen);
-  context.ResolveObjects(fields, "slides", ad.slides);
-  context.ResolveObject(fields, "countdown", ad.countdown);
-  context.ResolveComponent(fields, "countdownText", ad.countdownText);
-  context.ResolveComponent(fields, "rewardNote", ad.rewardNote);
-  context.ResolveObject(fields, "closeButton", ad.closeButton);
-  fields.Read("seconds", ad.seconds);
-  if (ad.seconds < HouseAd::kMinSeconds || ad.seconds > HouseAd::kMaxSeconds) {
-    fields.Warn("seconds", "a countdown of 1 to 10 seconds");
-  }
-}
-
-}  // namespace
-
 void RegisterAdsComponents(ComponentRegistry& registry) {
-  registry.Register("AdsManager", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
-    object.AddComponent<AdsManager>();
+  registry.Add<AdsManager>("AdsManager", [](AdsManager&, auto&) {});
+  registry.Add<AppCore>("AppCore", [](AppCore&, auto&) {});
+  registry.Add<AdsStartup>("AdsStartup", [](AdsStartup&, auto&) {});
+  registry.Add<AnalyticsStartup>("AnalyticsStartup", [](AnalyticsStartup&, auto&) {});
+  registry.Add<HouseAd>("HouseAd", [](HouseAd& c, auto& v) {
+    v("screen", c.screen);
+    v("slides", c.slides);
+    v("countdown", c.countdown);
+    v("countdownText", c.countdownText);
+    v("rewardNote", c.rewardNote);
+    v("closeButton", c.closeButton);
+    v("seconds", c.seconds, FieldRange{HouseAd::kMinSeconds, HouseAd::kMaxSeconds});
   });
-  registry.Register("AppCore", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
-    object.AddComponent<AppCore>();
-  });
-  registry.Register("AdsStartup", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
-    object.AddComponent<AdsStartup>();
-  });
-  registry.Register("AnalyticsStartup", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
-    object.AddComponent<AnalyticsStartup>();
-  });
-  registry.Register("HouseAd", MakeHouseAd);
 }

@@ -6,21 +6,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-namespace {
-
-// {"type": "NoticeUI", "notice": banner object (Image), "noticeText": object (Text),
-//  "basePic", "trickPic": sprite names, "effectText": the countdown line's object,
-//  "audioSource": object (AudioSource) whose clip is the box sound}
-void MakeNoticeUI(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  NoticeUI& banner = object.AddComponent<NoticeUI>();
-  context.ResolveComponent(fields, "notice", banner.notice);
-  context.ResolveComponent(fields, "noticeText", banner.noticeText);
-  fields.Read("basePic", banner.basePic);
-  fields.Read("trickPic", banner.trickPic);
-  context.ResolveObject(fields, "effectText", banner.effectText);
-  context.ResolveComponent(fields, "audioSource", banner.audioSource);
+void RegisterBoxComponents(ComponentRegistry& registry) {
+  registry.Add<NoticeUI>("NoticeUI", [](NoticeUI& c, auto& v) {
+    v("notice", c.notice);          // the banner (Image)
+    v("noticeText", c.noticeText);  // its text
+    v("basePic", c.basePic, NameOf::Sprite);
+    v("trickPic", c.trickPic, NameOf::Sprite);
+    v("effectText", c.effectText);    // the countdown line's object
+    v("audioSource", c.audioSource);  // its clip is the box sound
+  });
 }
-
-}  // namespace
-
-void RegisterBoxComponents(ComponentRegistry& registry) { registry.Register("NoticeUI", MakeNoticeUI); }

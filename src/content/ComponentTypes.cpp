@@ -34,164 +34,99 @@ namespace {
 
 // A button's list of bindings: [{"target": "ObjectName", "method": "MethodName"}, ...].
 // The method is looked up when the button fires, so a target made later still works.
-void BindCalls(const SceneFields& fields, const char* key, SceneBuildContext& context,
-               std::vector<std::function<void()>>& listeners) {
-  const nlohmann::json* bindings = fields.Raw(key);
-  if (!bindings) return;
-  if (!bindings->is_array()) {
-    fields.Warn(key, "a list of {\"target\", \"method\"}");
-    return;
-  }
-  for (const auto& binding : *bindings) {
-    if (!binding.is_object() || !binding.contains("target") || !binding.contains("method") ||
-        !binding["target"].is_string() || !binding["method"].is_string()) {
-      fields.Warn(key, "a list of {\"target\", \"method\"}");
-      continue;
-    }
-    const std::string target = binding["target"].get<std::string>();
-    const std::string method = binding["method"].get<std::string>();
-    const std::string owner = fields.owner();
-    context.AfterBuild([&context, &listeners, target, method, owner] {
-      Ref<GameObject> object = context.FindObject(target);
-      if (!object) SceneBuildContext::WarnMissing(owner, target);
-      listeners.push_back([object, method, owner] {
-        if (!object) return;
-        for (const auto& component : object->components()) {
-          if (component->CallByName(method)) return;
-        }
-        Log::Warning(owner + ": " + object->name + " has no method " + method);
+Structured Bindings(GameObject& self, std::vector<std::function<void()>>& listeners) {
+  return {[&self, &listeners](const SceneFields& fields, const char* key, SceneBuildContext& context) {
+    const nlohmann::json* bindings = fields.Raw(key);
+    if (!bindings->is_array()) return fields.Warn(key, "a list of {\"target\", \"method\"}");
+    for (const auto& binding : *bindings) {
+      if (!binding.is_object() || !binding.contains("target") || !binding.contains("method") ||
+          !binding["target"].is_string() || !binding["method"].is_string()) {
+        fields.Warn(key, "a list of {\"target\", \"method\"}");
+        continue;
+      }
+      const std::string target = binding["target"].get<std::string>();
+      const std::string method = binding["method"].get<std::string>();
+      const std::string owner = fields.owner();
+      const std::string where = owner + ": \"" + key + "\"";
+      context.AfterBuild([&self, &context, &listeners, target, method, owner, where] {
+        Ref<GameObject> object = context.FindNear(self, target);
+        if (!object) Log::Warning(where + ": no object named \"" + target + "\" in the scene");
+        listeners.push_back([object, method, owner] {
+          if (!object) return;
+          for (const auto& component : object->components()) {
+            if (component->CallByName(method)) return;
+          }
+          Log::Warning(owner + ": " + object->name + " has no method " + method);
+        });
       });
-    });
-  }
-}
-
-void ReadColor(const SceneFields& fields, const char* key, Color& color) {
-  std::vector<float> channels;
-  fields.Read(key, channels);
-  if (channels.empty()) return;
-  if (channels.size() != 3 && channels.size() != 4) {
-    fields.Warn(key, "[r, g, b] or [r, g, b, a]");
-    return;
-  }
-  color = {channels[0], channels[1], channels[2], channels.size() == 4 ? channels[3] : 1.0f};
-}
-
-// A sprite the art does not have draws as a grey block: say so while building.
-void ReadSprite(const SceneFields& fields, std::string& sprite) {
-  fields.Read("sprite", sprite);
-  if (!sprite.empty() && !ArtLibrary::Default().FindSprite(sprite)) {
-    Log::Warning(fields.owner() + ": no sprite \"" + sprite + "\" in the art; drawn as a plain block");
-  }
-}
-
-void MakeText(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  Text& text = object.AddComponent<Text>();
-  fields.Read("text", text.text);
-  fields.Read("fontSize", text.fontSize);
-  ReadColor(fields, "color", text.color);
-}
-
-void MakeImage(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  Image& image = object.AddComponent<Image>();
-  ReadSprite(fields, image.sprite);
-  ReadColor(fields, "color", image.color);
-  fields.Read("fillAmount", image.fillAmount);
-  bool enabled = true;
-  fields.Read("enabled", enabled);
-  image.SetEnabled(enabled);
-}
-
-void MakeSlider(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  Slider& slider = object.AddComponent<Slider>();
-  fields.Read("minValue", slider.minValue);
-  fields.Read("maxValue", slider.maxValue);
-  float value = slider.minValue;
-  fields.Read("value", value);
-  slider.SetValue(value);
-}
-
-void MakeAnimation(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  fields.Read("clips", object.AddComponent<Animation>().clips);
-}
-
-void MakeAudioSource(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  AudioSource& source = object.AddComponent<AudioSource>();
-  fields.Read("clip", source.clip);
-  fields.Read("volume", source.volume);
-  fields.Read("pitch", source.pitch);
-  fields.Read("loop", source.loop);
-  fields.Read("playOnAwake", source.playOnAwake);
-  fields.Read("spatial", source.spatial);
-}
-
-void MakeParticleSystem(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  ParticleSystem& particles = object.AddComponent<ParticleSystem>();
-  fields.Read("emissionEnabled", particles.emissionEnabled);
-  fields.Read("rateOverTime", particles.rateOverTime);
-  fields.Read("burstCount", particles.burstCount);
-  fields.Read("shapeEnabled", particles.shapeEnabled);
-  fields.Read("shapeAngle", particles.shapeAngle);
-  fields.Read("playOnAwake", particles.playOnAwake);
-}
-
-void MakeButton(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  Button& button = object.AddComponent<Button>();
-  fields.Read("interactable", button.interactable);
-  BindCalls(fields, "onPress", context, button.onPress);
-  BindCalls(fields, "onRelease", context, button.onRelease);
-  BindCalls(fields, "onClick", context, button.onClick);
-}
-
-void MakeInputField(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  InputField& input = object.AddComponent<InputField>();
-  context.ResolveComponent(fields, "textComponent", input.textComponent);
-  fields.Read("text", input.text);
-  fields.Read("characterLimit", input.characterLimit);
-}
-
-void MakeScrollView(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  ScrollView& view = object.AddComponent<ScrollView>();
-  fields.Read("horizontal", view.horizontal);
-  fields.Read("vertical", view.vertical);
-}
-
-void MakeLocalizeText(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  fields.Read("key", object.AddComponent<LocalizeText>().key);
+    }
+  }};
 }
 
 }  // namespace
 
 void RegisterGameComponents(ComponentRegistry& registry) {
-  registry.Register("Text", MakeText);
-  registry.Register("Image", MakeImage);
-  registry.Register("Slider", MakeSlider);
-  registry.Register("Animation", MakeAnimation);
-  registry.Register("AudioSource", MakeAudioSource);
-  registry.Register("ParticleSystem", MakeParticleSystem);
-  registry.Register("Button", MakeButton);
-  registry.Register("InputField", MakeInputField);
-  registry.Register("ScrollView", MakeScrollView);
-  registry.Register("LocalizeText", MakeLocalizeText);
-  registry.Register("Canvas", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-    fields.Read("sortingOrder", object.AddComponent<Canvas>().sortingOrder);
+  registry.Add<Text>("Text", [](Text& c, auto& v) {
+    v("text", c.text);
+    v("fontSize", c.fontSize);
+    v("color", c.color);
   });
-  registry.Register("SpriteRenderer", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-    SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
-    ReadSprite(fields, renderer.sprite);
-    fields.Read("size", renderer.size);
-    ReadColor(fields, "color", renderer.color);
-    fields.Read("sortingOrder", renderer.sortingOrder);
+  registry.Add<Image>("Image", [](Image& c, auto& v) {
+    v("sprite", c.sprite, NameOf::Sprite);
+    v("color", c.color);
+    v("fillAmount", c.fillAmount);
   });
-  registry.Register("Camera", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-    fields.Read("orthographicSize", object.AddComponent<Camera>().orthographicSize);
+  registry.Add<Slider>("Slider", [](Slider& c, auto& v) {
+    v("minValue", c.minValue);
+    v("maxValue", c.maxValue);
+    // Absent, the value starts at the minimum.
+    v("value", Property<float>{[&c] { return c.value(); }, [&c](float value) { c.SetValue(value); }, c.minValue});
   });
-  registry.Register("Localization", [](GameObject& object, const SceneFields&, SceneBuildContext&) {
-    object.AddComponent<Localization>();
+  registry.Add<Animation>("Animation", [](Animation& c, auto& v) { v("clips", c.clips); });
+  registry.Add<AudioSource>("AudioSource", [](AudioSource& c, auto& v) {
+    v("clip", c.clip, NameOf::Clip);
+    v("volume", c.volume);
+    v("pitch", c.pitch);
+    v("loop", c.loop);
+    v("playOnAwake", c.playOnAwake);
+    v("spatial", c.spatial);
   });
-  registry.Register("SaveLoadManager", [](GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-    SaveLoadManager& manager = object.AddComponent<SaveLoadManager>();
-    context.ResolveComponent(fields, "upgrade", manager.upgrade);
-    context.ResolveComponent(fields, "achCollection", manager.achCollection);
+  registry.Add<ParticleSystem>("ParticleSystem", [](ParticleSystem& c, auto& v) {
+    v("emissionEnabled", c.emissionEnabled);
+    v("rateOverTime", c.rateOverTime);
+    v("burstCount", c.burstCount);
+    v("shapeEnabled", c.shapeEnabled);
+    v("shapeAngle", c.shapeAngle);
+    v("playOnAwake", c.playOnAwake);
+  });
+  registry.Add<Button>("Button", [](Button& c, auto& v) {
+    v("interactable", c.interactable);
+    v("onPress", Bindings(c.gameObject(), c.onPress));
+    v("onRelease", Bindings(c.gameObject(), c.onRelease));
+    v("onClick", Bindings(c.gameObject(), c.onClick));
+  });
+  registry.Add<InputField>("InputField", [](InputField& c, auto& v) {
+    v("textComponent", c.textComponent);
+    v("text", c.text);
+    v("characterLimit", c.characterLimit);
+  });
+  registry.Add<ScrollView>("ScrollView", [](ScrollView& c, auto& v) {
+    v("horizontal", c.horizontal);
+    v("vertical", c.vertical);
+  });
+  registry.Add<LocalizeText>("LocalizeText", [](LocalizeText& c, auto& v) { v("key", c.key); });
+  registry.Add<Canvas>("Canvas", [](Canvas& c, auto& v) { v("sortingOrder", c.sortingOrder); });
+  registry.Add<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& c, auto& v) {
+    v("sprite", c.sprite, NameOf::Sprite);
+    v("size", c.size);
+    v("color", c.color);
+    v("sortingOrder", c.sortingOrder);
+  });
+  registry.Add<Camera>("Camera", [](Camera& c, auto& v) { v("orthographicSize", c.orthographicSize); });
+  registry.Add<Localization>("Localization", [](Localization&, auto&) {});
+  registry.Add<SaveLoadManager>("SaveLoadManager", [](SaveLoadManager& c, auto& v) {
+    v("upgrade", c.upgrade);
+    v("achCollection", c.achCollection);
   });
   RegisterRaceComponents(registry);
   RegisterUiComponents(registry);

@@ -1,6 +1,7 @@
 #include "content/ContentCatalog.h"
 
 #include <exception>
+#include <set>
 
 #include "common/Log.h"
 #include "content/ComponentRegistry.h"
@@ -10,6 +11,11 @@
 
 namespace {
 constexpr int kLayers = 32;
+
+// Every key an object description may have; any other is warned about like a
+// component's unknown key (a misspelt "positon" must not load silently).
+const std::set<std::string, std::less<>> kObjectKeys = {"name",  "tag",      "layer",      "active",   "position",
+                                                        "rotation", "scale", "components", "children", "template"};
 }  // namespace
 
 // One scene or template build: the objects made so far count against the limit.
@@ -209,6 +215,9 @@ GameObject* ContentCatalog::BuildObject(const nlohmann::json& description, GameO
   }
 
   const SceneFields fields(description, file + ", object " + object->name);
+  for (const auto& [key, value] : description.items()) {
+    if (!kObjectKeys.count(key)) Log::Warning(fields.owner() + ": unknown key \"" + key + "\"; ignored");
+  }
   fields.Read("name", object->name);
   fields.Read("tag", object->tag);
   int layer = object->layer;

@@ -17,104 +17,82 @@
 #include "platform/ui/Text.h"
 #include "rating/Championship.h"
 
-namespace {
-
-void MakeMenu(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  Menu& menu = object.AddComponent<Menu>();
-  const std::pair<const char*, Ref<GameObject>*> objects[] = {
-      {"maps", &menu.maps},
-      {"mapsInfo", &menu.mapsInfo},
-      {"mapsLock", &menu.mapsLock},
-      {"stagesLock", &menu.stagesLock},
-      {"stageLighters", &menu.stageLighters},
-      {"stars", &menu.stars},
-      {"curMapStage", &menu.curMapStage},
-      {"startMapStage", &menu.startMapStage},
-      {"stageWin", &menu.stageWin},
-      {"lockStageWin", &menu.lockStageWin},
-      {"mainPanel", &menu.mainPanel},
-      {"garageBut", &menu.garageBut},
-      {"topBut", &menu.topBut},
-      {"rewardBut", &menu.rewardBut},
-      {"startLock", &menu.startLock},
-      {"loadingIcon", &menu.loadingIcon},
-      {"lockWin", &menu.lockWin},
-      {"lockButtons", &menu.lockButtons},
-      {"shopWin", &menu.shopWin},
-      {"upWin", &menu.upWin},
-      {"achievementsWin", &menu.achievementsWin},
-      {"settingsWin", &menu.settingsWin},
-      {"exitWin", &menu.exitWin},
-      {"pp", &menu.pp},
-      {"orderWin", &menu.orderWin},
-      {"orderButtons", &menu.orderButtons},
-      {"ruletWin", &menu.ruletWin},
-      {"thanksWin", &menu.thanksWin},
-      {"noMoneyWin", &menu.noMoneyWin},
-      {"maxUpgradeWin", &menu.maxUpgradeWin},
-      {"charCarWin", &menu.charCarWin},
-      {"endWin", &menu.endWin},
-      {"startWin", &menu.startWin},
-      {"clearWin", &menu.clearWin},
-  };
-  for (const auto& [key, target] : objects) context.ResolveObject(fields, key, *target);
-  context.ResolveObjects(fields, "star", menu.star);
-  context.ResolveComponent(fields, "upgrade", menu.upgrade);
-  context.ResolveComponent(fields, "achievements", menu.achievements);
-  context.ResolveComponent(fields, "settings", menu.settings);
-  context.ResolveComponent(fields, "playerMoney", menu.playerMoney);
-  context.ResolveComponent(fields, "rewMoney", menu.rewMoney);
-  context.ResolveComponent(fields, "x2mon", menu.x2mon);
-  context.ResolveComponent(fields, "saveLoadManager", menu.saveLoadManager);
-  context.ResolveObject(fields, "champWin", menu.champWin);
-  context.ResolveObject(fields, "profileWin", menu.profileWin);
-  context.ResolveObject(fields, "flagCountry", menu.flagCountry);
-  context.ResolveComponent(fields, "championship", menu.championship);
-  fields.Read("ac", menu.ac);
-}
-
-void MakeSettings(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  Settings& settings = object.AddComponent<Settings>();
-  context.ResolveComponent(fields, "sound", settings.sound);
-  context.ResolveComponent(fields, "music", settings.music);
-  context.ResolveObject(fields, "soundBut", settings.soundBut);
-  context.ResolveObject(fields, "musicBut", settings.musicBut);
-  context.ResolveObject(fields, "ghostBut", settings.ghostBut);
-  context.ResolveObject(fields, "creditsWin", settings.creditsWin);
-  context.ResolveObject(fields, "attributions", settings.attributions);
-  context.ResolveObject(fields, "pp", settings.pp);
-  context.ResolveComponent(fields, "menu", settings.menu);
-  context.ResolveObject(fields, "languages", settings.languages);
-}
-
-void MakeStageScroll(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  StageScroll& scroll = object.AddComponent<StageScroll>();
-  fields.Read("stageCount", scroll.stageCount);
-  fields.Read("stageOffset", scroll.stageOffset);
-  fields.Read("stageTemplate", scroll.stageTemplate);
-}
-
-void MakeSound(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  Sound& sound = object.AddComponent<Sound>();
-  fields.Read("music", sound.music);
-  context.ResolveComponent(fields, "audioSource", sound.audioSource);
-}
-
-void MakeRulet(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  Rulet& rulet = object.AddComponent<Rulet>();
-  fields.Read("prizes", rulet.prizes);
-  context.ResolveComponent(fields, "spinsText", rulet.spinsText);
-  context.ResolveComponent(fields, "resultText", rulet.resultText);
-  context.ResolveComponent(fields, "spinButton", rulet.spinButton);
-  context.ResolveObject(fields, "wheel", rulet.wheel);
-}
-
-}  // namespace
-
 void RegisterMenuComponents(ComponentRegistry& registry) {
-  registry.Register("Menu", MakeMenu);
-  registry.Register("Settings", MakeSettings);
-  registry.Register("StageScroll", MakeStageScroll);
-  registry.Register("Sound", MakeSound);
-  registry.Register("Rulet", MakeRulet);
+  registry.Add<Menu>("Menu", [](Menu& c, auto& v) {
+    v("maps", c.maps);
+    v("mapsInfo", c.mapsInfo);
+    v("mapsLock", c.mapsLock);
+    v("stagesLock", c.stagesLock);
+    v("stageLighters", c.stageLighters);
+    v("stars", c.stars);
+    v("curMapStage", c.curMapStage);
+    v("startMapStage", c.startMapStage);
+    v("stageWin", c.stageWin);
+    v("lockStageWin", c.lockStageWin);
+    v("mainPanel", c.mainPanel);
+    v("garageBut", c.garageBut);
+    v("topBut", c.topBut);
+    v("rewardBut", c.rewardBut);
+    v("startLock", c.startLock);
+    v("loadingIcon", c.loadingIcon);
+    v("lockWin", c.lockWin);
+    v("lockButtons", c.lockButtons);
+    v("shopWin", c.shopWin);
+    v("upWin", c.upWin);
+    v("achievementsWin", c.achievementsWin);
+    v("settingsWin", c.settingsWin);
+    v("exitWin", c.exitWin);
+    v("pp", c.pp);
+    v("orderWin", c.orderWin);
+    v("orderButtons", c.orderButtons);
+    v("ruletWin", c.ruletWin);
+    v("thanksWin", c.thanksWin);
+    v("noMoneyWin", c.noMoneyWin);
+    v("maxUpgradeWin", c.maxUpgradeWin);
+    v("charCarWin", c.charCarWin);
+    v("endWin", c.endWin);
+    v("startWin", c.startWin);
+    v("clearWin", c.clearWin);
+    v("star", c.star);
+    v("upgrade", c.upgrade);
+    v("achievements", c.achievements);
+    v("settings", c.settings);
+    v("playerMoney", c.playerMoney);
+    v("rewMoney", c.rewMoney);
+    v("x2mon", c.x2mon);
+    v("saveLoadManager", c.saveLoadManager);
+    v("champWin", c.champWin);
+    v("profileWin", c.profileWin);
+    v("flagCountry", c.flagCountry);
+    v("championship", c.championship);
+    v("ac", c.ac);
+  });
+  registry.Add<Settings>("Settings", [](Settings& c, auto& v) {
+    v("sound", c.sound);
+    v("music", c.music);
+    v("soundBut", c.soundBut);
+    v("musicBut", c.musicBut);
+    v("ghostBut", c.ghostBut);
+    v("creditsWin", c.creditsWin);
+    v("attributions", c.attributions);
+    v("pp", c.pp);
+    v("menu", c.menu);
+    v("languages", c.languages);
+  });
+  registry.Add<StageScroll>("StageScroll", [](StageScroll& c, auto& v) {
+    v("stageCount", c.stageCount);
+    v("stageOffset", c.stageOffset);
+    v("stageTemplate", c.stageTemplate);
+  });
+  registry.Add<Sound>("Sound", [](Sound& c, auto& v) {
+    v("music", c.music);  // clip names
+    v("audioSource", c.audioSource);
+  });
+  registry.Add<Rulet>("Rulet", [](Rulet& c, auto& v) {
+    v("prizes", c.prizes);
+    v("spinsText", c.spinsText);
+    v("resultText", c.resultText);
+    v("spinButton", c.spinButton);
+    v("wheel", c.wheel);
+  });
 }

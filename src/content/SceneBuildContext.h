@@ -24,6 +24,10 @@ class SceneBuildContext final {
 
   // An object of this build by name (inactive ones too), else of the whole scene.
   GameObject* FindObject(std::string_view name) const;
+  // The one rule for names in scene data: `self`'s own object tree first, then each
+  // wider tree around it, then FindObject. Every copy of a zombie template has a
+  // "Head", and each zombie must find its own.
+  GameObject* FindNear(const GameObject& self, std::string_view name) const;
   void NoteBuilt(GameObject& object) { built_.push_back(&object); }
 
   // Sets `target` to the object named by the text value `key`, after the build. A

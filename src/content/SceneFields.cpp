@@ -13,36 +13,44 @@ void SceneFields::Warn(const char* key, const char* expected) const {
   Log::Warning(owner_ + ": scene value \"" + key + "\" should be " + expected + "; keeping the default");
 }
 
-void SceneFields::Read(const char* key, int& field) const {
+bool SceneFields::Read(const char* key, int& field) const {
   const nlohmann::json* value = Raw(key);
-  if (value && !DataFile::ToInt(*value, field)) Warn(key, "an integer");
+  const bool read = value && DataFile::ToInt(*value, field);
+  if (value && !read) Warn(key, "an integer");
   FieldDirectory::Note(*this, key, field);
+  return read;
 }
 
-void SceneFields::Read(const char* key, float& field) const {
+bool SceneFields::Read(const char* key, float& field) const {
   const nlohmann::json* value = Raw(key);
-  if (value && !DataFile::ToFloat(*value, field)) Warn(key, "a finite number");
+  const bool read = value && DataFile::ToFloat(*value, field);
+  if (value && !read) Warn(key, "a finite number");
   FieldDirectory::Note(*this, key, field);
+  return read;
 }
 
-void SceneFields::Read(const char* key, bool& field) const {
+bool SceneFields::Read(const char* key, bool& field) const {
   const nlohmann::json* value = Raw(key);
-  if (value && value->is_boolean()) {
+  const bool read = value && value->is_boolean();
+  if (read) {
     field = value->get<bool>();
   } else if (value) {
     Warn(key, "true or false");
   }
   FieldDirectory::Note(*this, key, field);
+  return read;
 }
 
-void SceneFields::Read(const char* key, std::string& field) const {
+bool SceneFields::Read(const char* key, std::string& field) const {
   const nlohmann::json* value = Raw(key);
-  if (value && value->is_string()) {
+  const bool read = value && value->is_string();
+  if (read) {
     field = value->get<std::string>();
   } else if (value) {
     Warn(key, "a text");
   }
   FieldDirectory::Note(*this, key, field);
+  return read;
 }
 
 bool ReadVec2(const nlohmann::json& value, Vec2& out) {
@@ -60,21 +68,23 @@ bool ReadVec2(const nlohmann::json& value, Vec2& out) {
   return false;
 }
 
-void SceneFields::Read(const char* key, Vec2& field) const {
+bool SceneFields::Read(const char* key, Vec2& field) const {
   const nlohmann::json* value = Raw(key);
-  if (value && !ReadVec2(*value, field)) Warn(key, "a pair [x, y]");
+  const bool read = value && ReadVec2(*value, field);
+  if (value && !read) Warn(key, "a pair [x, y]");
   FieldDirectory::Note(*this, key, field);
+  return read;
 }
 
 namespace {
 template <class T, class Convert>
-void ReadArray(const SceneFields& fields, const char* key, std::vector<T>& field, Convert convert,
+bool ReadArray(const SceneFields& fields, const char* key, std::vector<T>& field, Convert convert,
                const char* expected) {
   const nlohmann::json* value = fields.Raw(key);
-  if (!value) return;
+  if (!value) return false;
   if (!value->is_array()) {
     fields.Warn(key, expected);
-    return;
+    return false;
   }
   std::vector<T> read;
   read.reserve(value->size());
@@ -82,26 +92,29 @@ void ReadArray(const SceneFields& fields, const char* key, std::vector<T>& field
     T converted{};
     if (!convert(element, converted)) {
       fields.Warn(key, expected);
-      return;
+      return false;
     }
     read.push_back(std::move(converted));
   }
   field = std::move(read);
+  return true;
 }
 }  // namespace
 
-void SceneFields::Read(const char* key, std::vector<int>& field) const {
-  ReadArray(*this, key, field, DataFile::ToInt, "a list of integers");
+bool SceneFields::Read(const char* key, std::vector<int>& field) const {
+  const bool read = ReadArray(*this, key, field, DataFile::ToInt, "a list of integers");
   FieldDirectory::Note(*this, key, field);
+  return read;
 }
 
-void SceneFields::Read(const char* key, std::vector<float>& field) const {
-  ReadArray(*this, key, field, DataFile::ToFloat, "a list of finite numbers");
+bool SceneFields::Read(const char* key, std::vector<float>& field) const {
+  const bool read = ReadArray(*this, key, field, DataFile::ToFloat, "a list of finite numbers");
   FieldDirectory::Note(*this, key, field);
+  return read;
 }
 
-void SceneFields::Read(const char* key, std::vector<std::string>& field) const {
-  ReadArray(
+bool SceneFields::Read(const char* key, std::vector<std::string>& field) const {
+  const bool read = ReadArray(
       *this, key, field,
       [](const nlohmann::json& e, std::string& out) {
         if (!e.is_string()) return false;
@@ -110,4 +123,5 @@ void SceneFields::Read(const char* key, std::vector<std::string>& field) const {
       },
       "a list of texts");
   FieldDirectory::Note(*this, key, field);
+  return read;
 }

@@ -8,14 +8,11 @@
 #include "platform/ui/HideUnderWindows.h"
 
 void RegisterUiComponents(ComponentRegistry& registry) {
-  // {"type": "Anchor", "edge": [1, -1]}: the bottom right corner.
-  registry.Register("Anchor", [](GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-    fields.Read("edge", object.AddComponent<Anchor>().edge);
-  });
-  // {"type": "HideUnderWindows", "windows": ["LockWin"], "hide": ["RaceControls"]}
-  registry.Register("HideUnderWindows", [](GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-    HideUnderWindows& cover = object.AddComponent<HideUnderWindows>();
-    context.ResolveObjects(fields, "windows", cover.windows);
-    context.ResolveObjects(fields, "hide", cover.hide);
+  // "edge": [1, -1] is the bottom right corner.
+  registry.Add<Anchor>("Anchor", [](Anchor& c, auto& v) { v("edge", c.edge); });
+  // "windows": ["LockWin"], "hide": ["RaceControls"]
+  registry.Add<HideUnderWindows>("HideUnderWindows", [](HideUnderWindows& c, auto& v) {
+    v("windows", c.windows);
+    v("hide", c.hide);
   });
 }
