@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EventWriter.h"
+#include "persistence/RecordSizes.h"
 
 class Autopilot;
 
@@ -100,7 +101,7 @@ class Campaign final {
     double share = 0.0;
     int runs = 0;
   };
-  std::array<Best, 10> best_{};
+  std::array<Best, RecordSizes::kCars> best_{};
   // A run with a newly taken car, to be weighed against the car it replaced.
   int trialCar_ = -1;
   int trialFrom_ = -1;

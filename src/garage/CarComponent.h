@@ -19,7 +19,7 @@ class CarComponent final : public Component {
  public:
   CarComponent();
 
-  int carID = 0;  // 0..9: the entry of the upgrade arrays this model shows
+  int carID = 0;  // 0..RecordSizes::kCars-1: the entry of the upgrade arrays this model shows
 
   // --- garage (menu) ---
   Ref<Image> lockCar;                  // over the model while the car is locked

@@ -8,6 +8,7 @@
 #include "achievements/Achievements.h"
 #include "common/Log.h"
 #include "garage/CarComponent.h"
+#include "garage/CarRoster.h"
 #include "garage/CellSlot.h"
 #include "garage/Resources.h"
 #include "menu/Localization.h"
@@ -27,27 +28,18 @@ Instance<SnapScrolling> SnapScrolling::instance;
 
 namespace {
 
-constexpr int kAdCar = 1;
-constexpr int kBoughtCar = 9;
-constexpr int kAdCarTier = 2;
-
-// Cars unlocked by progress: the condition and the reward tier ("IndexCar") each
-// unlock is worth. A map condition names the road entry of the map's last stage.
-struct Unlock {
-  int roadIndex;      // -1: an achievement-points condition
-  int points;         // achievement points needed
-  int tier;           // "IndexCar" written while the car is usable
-  const char* middle; // the number in the lock reason
-};
-constexpr Unlock kUnlocks[10] = {
-    {}, {},
-    {3, 0, 2, " 1, "}, {6, 0, 3, " 2, "}, {-1, 15000, 4, " 15000 "}, {9, 0, 4, " 3, "},
-    {12, 0, 5, " 4, "}, {-1, 18000, 6, " 18000 "}, {13, 0, 7, " 5, "}, {},
-};
-
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
+
+using CarRoster::Unlock;
+
+Unlock UnlockOf(int car) {
+  const CarRoster::Car* row = CarRoster::Find(car);
+  return row ? row->unlock : Unlock::Free;
+}
+
+bool Bought(int car) { return PlayerPrefs::HasKey(PrefKeys::Car(car + 1)); }
 
 }  // namespace
 
@@ -72,6 +64,10 @@ void SnapScrolling::Awake() {
 }
 
 void SnapScrolling::Start() {
+  if (carCount != RecordSizes::kCars) {
+    Log::Warning("SnapScrolling: the carousel shows " + std::to_string(carCount) + " cars, the game has " +
+                 std::to_string(RecordSizes::kCars) + " (RecordSizes::kCars); rerun tools/content/make_garage.py");
+  }
   carCount = std::clamp(carCount, 1, 50);
   carOffset = std::clamp(carOffset, 0, 500);
   snapSpeed = std::clamp(snapSpeed, 0.0f, 20.0f);
@@ -95,17 +91,16 @@ void SnapScrolling::Start() {
     if (i == 0) continue;
     const GameObject* previous = instCars[static_cast<std::size_t>(i - 1)].get();
     const float previousX = previous ? previous->transform().localPosition.x : 0.0f;
-    const float offset = i < 10 ? kVerticalOffset[i] : 0.0f;
+    const CarRoster::Car* row = CarRoster::Find(i);
+    const float offset = row ? row->verticalOffset : 0.0f;
     car->transform().localPosition = {previousX + width(i) + static_cast<float>(carOffset),
                                       car->transform().position().y + offset};
     carsPos[static_cast<std::size_t>(i)] = {-car->transform().localPosition.x, -car->transform().localPosition.y};
   }
 
   // A bought car shows no lock, from the start (the lock checks wait for a move).
-  if (PlayerPrefs::HasKey(PrefKeys::Car(10)) && instCars.size() > kBoughtCar && instCars[kBoughtCar]) {
-    if (CarComponent* model = instCars[kBoughtCar]->GetComponent<CarComponent>(); model && model->lockCar) {
-      model->lockCar->SetEnabled(false);
-    }
+  for (int car = 0; car < static_cast<int>(instCars.size()); ++car) {
+    if (UnlockOf(car) == Unlock::Bought && Bought(car)) ShowLock(car, false);
   }
   StartSequence(StopCar());
   selectedCarID = StoredValues::SelectedCar();
@@ -199,12 +194,14 @@ void SnapScrolling::FixedUpdate() {
 
 void SnapScrolling::GetCarChar(int i) {
   if (isLoadCar) return;
-  if (i < 0 || i >= 10) return;
+  const CarRoster::Car* row = CarRoster::Find(i);
+  if (!row) return;
+  const int lit[3] = {row->speed, row->power, row->grip};
   const std::vector<Ref<CellSlot>>* bars[3] = {&cells1, &cells2, &cells3};
   for (int bar = 0; bar < 3; ++bar) {
     const std::vector<Ref<CellSlot>>& cells = *bars[bar];
     for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
-      if (CellSlot* cell = cells[static_cast<std::size_t>(k)].get()) cell->SetLit(k < kBars[i][bar]);
+      if (CellSlot* cell = cells[static_cast<std::size_t>(k)].get()) cell->SetLit(k < lit[bar]);
     }
   }
   isLoadCar = true;
@@ -228,74 +225,90 @@ void SnapScrolling::CheckCar(int i) {
     isScroll = true;
     if (saveLoadManager) saveLoadManager->LoadStage();
   }
-  // The buy button belongs to the one car that is bought.
-  if (i != kBoughtCar) SetActive(buyBut, false);
-  if (i == 0) {
-    Accept();
-    SetActive(secondCarPanel, false);
-  } else if (i == kAdCar) {
-    if (PlayerPrefs::GetInt(PrefKeys::kSecondCar) == 1) {
+  const CarRoster::Car* row = CarRoster::Find(i);
+  if (!row) return;
+  // The buy button belongs to the cars that are bought.
+  if (row->unlock != Unlock::Bought) SetActive(buyBut, false);
+  switch (row->unlock) {
+    case Unlock::Free:
       Accept();
-      PlayerPrefs::SetInt(PrefKeys::kIndexCar, kAdCarTier);
-      PlayerPrefs::Save();
       SetActive(secondCarPanel, false);
-    } else {
-      SetActive(secondCarPanel, true);
-      SetActive(acceptPanel, false);
-      acceptCar = false;
-      LockCar(kAdCar);
-    }
-  } else if (i >= 2 && i <= 8) {
-    const Unlock& rule = kUnlocks[i];
-    const bool unlocked = rule.roadIndex >= 0 ? RoadDone(rule.roadIndex) : Achievements::achievPoints >= rule.points;
-    if (unlocked) {
-      Accept();
-      PlayerPrefs::SetInt(PrefKeys::kIndexCar, rule.tier);
-      PlayerPrefs::Save();
-    } else {
-      LockCar(i);
-      acceptCar = false;
-      if (i == 2) SetActive(secondCarPanel, false);
-    }
-  } else if (i == kBoughtCar) {
-    if (PlayerPrefs::HasKey(PrefKeys::Car(10))) {
-      Accept();
-      // A bought car shows neither its lock nor the buy button, also after a restart.
-      if (instCars.size() > kBoughtCar && instCars[kBoughtCar]) {
-        if (CarComponent* model = instCars[kBoughtCar]->GetComponent<CarComponent>(); model && model->lockCar) {
-          model->lockCar->SetEnabled(false);
-        }
+      break;
+    case Unlock::Ad:
+      if (PlayerPrefs::GetInt(PrefKeys::kSecondCar) == 1) {
+        Accept();
+        PlayerPrefs::SetInt(PrefKeys::kIndexCar, row->tier);
+        PlayerPrefs::Save();
+        SetActive(secondCarPanel, false);
+      } else {
+        SetActive(secondCarPanel, true);
+        SetActive(acceptPanel, false);
+        acceptCar = false;
+        LockCar(i);
       }
-      SetActive(buyBut, false);
-    } else {
-      LockCar(kBoughtCar);
-      acceptCar = false;
+      break;
+    case Unlock::Road:
+    case Unlock::Points: {
+      const bool unlocked =
+          row->unlock == Unlock::Road ? RoadDone(row->roadIndex) : Achievements::achievPoints >= row->points;
+      if (unlocked) {
+        Accept();
+        PlayerPrefs::SetInt(PrefKeys::kIndexCar, row->tier);
+        PlayerPrefs::Save();
+      } else {
+        LockCar(i);
+        acceptCar = false;
+        // Coming from the ad car, its panel goes.
+        if (UnlockOf(i - 1) == Unlock::Ad) SetActive(secondCarPanel, false);
+      }
+      break;
     }
+    case Unlock::Bought:
+      if (Bought(i)) {
+        Accept();
+        // A bought car shows neither its lock nor the buy button, also after a restart.
+        ShowLock(i, false);
+        SetActive(buyBut, false);
+      } else {
+        LockCar(i);
+        acceptCar = false;
+      }
+      break;
   }
 }
 
+void SnapScrolling::ShowLock(int car, bool shown) {
+  if (car < 0 || car >= static_cast<int>(instCars.size()) || !instCars[static_cast<std::size_t>(car)]) return;
+  CarComponent* model = instCars[static_cast<std::size_t>(car)]->GetComponent<CarComponent>();
+  if (model && model->lockCar) model->lockCar->SetEnabled(shown);
+}
+
 void SnapScrolling::LockCar(int i) {
-  auto showLock = [this](int car) {
-    if (car < 0 || car >= static_cast<int>(instCars.size()) || !instCars[static_cast<std::size_t>(car)]) return;
-    CarComponent* model = instCars[static_cast<std::size_t>(car)]->GetComponent<CarComponent>();
-    if (model && model->lockCar) model->lockCar->SetEnabled(true);
-  };
+  const CarRoster::Car* row = CarRoster::Find(i);
+  if (!row) return;
   const int lang = Localization::currentLanguage;
-  if (i == kAdCar) {
-    SetActive(acceptPanel, false);
-    showLock(kAdCar);
-  } else if (i >= 2 && i <= 8) {
-    SetActive(acceptPanel, false);
-    const Unlock& rule = kUnlocks[i];
-    const LocalizedText& first = rule.roadIndex >= 0 ? carLevelText1 : carAchivText1;
-    const LocalizedText& second = rule.roadIndex >= 0 ? carLevelText2 : carAchivText2;
-    if (carLockText) carLockText->text = first[lang] + rule.middle + second[lang];
-    showLock(i);
-  } else if (i == kBoughtCar) {
-    // Instead of the accept panel, the offer: the car's price on the buy button.
-    SetActive(acceptPanel, false);
-    if (carLockText) carLockText->text.clear();
-    SetActive(buyBut, true);
+  switch (row->unlock) {
+    case Unlock::Free:
+      break;
+    case Unlock::Ad:
+      SetActive(acceptPanel, false);
+      ShowLock(i, true);
+      break;
+    case Unlock::Road:
+    case Unlock::Points: {
+      SetActive(acceptPanel, false);
+      const LocalizedText& first = row->unlock == Unlock::Road ? carLevelText1 : carAchivText1;
+      const LocalizedText& second = row->unlock == Unlock::Road ? carLevelText2 : carAchivText2;
+      if (carLockText) carLockText->text = first[lang] + row->middle + second[lang];
+      ShowLock(i, true);
+      break;
+    }
+    case Unlock::Bought:
+      // Instead of the accept panel, the offer: the car's price on the buy button.
+      SetActive(acceptPanel, false);
+      if (carLockText) carLockText->text.clear();
+      SetActive(buyBut, true);
+      break;
   }
 }
 
@@ -319,11 +332,8 @@ void SnapScrolling::UnLockCar() {
   SetActive(acceptPanel, true);
   SetActive(buyBut, false);
   acceptCar = true;
-  if (c >= 1 && c <= 9) {
-    if (c < static_cast<int>(instCars.size()) && instCars[static_cast<std::size_t>(c)]) {
-      CarComponent* model = instCars[static_cast<std::size_t>(c)]->GetComponent<CarComponent>();
-      if (model && model->lockCar) model->lockCar->SetEnabled(false);
-    }
+  if (c >= 1 && c < RecordSizes::kCars) {
+    ShowLock(c, false);
     PlayerPrefs::SetString(PrefKeys::Car(c + 1), PrefKeys::kYes);
   }
   PlayerPrefs::Save();

@@ -6,6 +6,7 @@
 #include "common/LocalizedText.h"
 #include "common/Sequence.h"
 #include "common/Vec2.h"
+#include "persistence/RecordSizes.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -27,13 +28,13 @@ class SnapScrolling final : public Component {
   SnapScrolling();
 
   static Instance<SnapScrolling> instance;
-  // Id 0..9 of the car the carousel is on. Survives scene changes: the race drives it.
+  // Id (0..RecordSizes::kCars-1) of the car the carousel is on. Survives scene changes: the race drives it.
   static inline int selectedCarID = 0;
   // Back to the values above as the program started (a new session, each test).
   static void ResetClassWideState();
 
   // --- scene values ---
-  int carCount = 10;        // 1..50
+  int carCount = RecordSizes::kCars;  // 1..50; anything but RecordSizes::kCars is a data fault
   int carOffset = 0;        // gap between neighbouring cars, 0..500
   float snapSpeed = 10.0f;  // 0..20; per second
   // The car models to create, index = car id, and the width of each one's box.
@@ -90,11 +91,6 @@ class SnapScrolling final : public Component {
   // the stored car, the last usable one, rather than the locked one.
   void OnDestroy() override;
 
-  // Lit cells of the three bars per car.
-  static constexpr int kBars[10][3] = {{3, 2, 4}, {3, 3, 3}, {4, 4, 5}, {8, 3, 5}, {7, 6, 7},
-                                       {4, 8, 5}, {5, 8, 4}, {6, 9, 7}, {5, 10, 7}, {9, 8, 8}};
-  // Vertical offsets (reference pixels) of cars 1..9 in the carousel, index = car id.
-  static constexpr float kVerticalOffset[10] = {0, 40, 50, 60, 90, 50, 130, 60, 10, 60};
   // Content moved per physics step by an arrow, and the length of an arrow move.
   static constexpr float kArrowStep = 120.0f;
   static constexpr float kArrowMove = 1500.0f;
@@ -103,4 +99,6 @@ class SnapScrolling final : public Component {
   void Accept();
   void SetContentX(float x);
   bool RoadDone(int index) const;
+  // Shows or hides the lock over car `car`'s model.
+  void ShowLock(int car, bool shown);
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "persistence/RecordSizes.h"
 #include "persistence/SharedArray.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -34,7 +35,7 @@ class Upgrade final : public Component {
   ~Upgrade() override;
 
   static constexpr int kComponents = 8;
-  static constexpr int kCars = 10;
+  static constexpr int kCars = RecordSizes::kCars;
 
   // What one purchase adds to a component's value.
   static constexpr int speedStep = 100;

@@ -4,6 +4,10 @@
 // "game finished" entry, one per achievement.
 namespace RecordSizes {
 
+// The number of cars. This line is the one place that says it: the garage, the
+// stored upgrade record and the stored car id all follow it, and the build stops
+// until every per-car table has a row for each car (see docs/adding-a-car.md).
+// A record saved with fewer cars still loads: the missing cars start with nothing.
 inline constexpr int kCars = 10;
 inline constexpr int kRoad = 17;
 inline constexpr int kAchievements = 24;

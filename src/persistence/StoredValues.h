@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "persistence/RecordSizes.h"
+
 struct SaveAchievs;
 struct SaveData;
 struct SaveStage;
@@ -23,7 +25,7 @@ inline constexpr int kMaxCount = 2'000'000'000;
 
 inline constexpr int kMaps = 6;
 inline constexpr int kStagesPerMap = 3;
-inline constexpr int kCars = 10;
+inline constexpr int kCars = RecordSizes::kCars;
 
 // The int under `key` within [min, max]. Absent: `absent`. Outside the range:
 // the nearest limit (clamped), logged.
@@ -41,7 +43,7 @@ int Count(std::string_view key);
 // The counter plus one, stopping at kMaxCount.
 int NextCount(std::string_view key);
 // "CurrentMap" 1..6 (absent or bad: 1), "CurrentStage" 1..3 (absent or bad: 1),
-// "Car" 0..9 (absent or bad: 0).
+// "Car" 0..kCars-1 (absent or bad: 0).
 int CurrentMap();
 int CurrentStage();
 int SelectedCar();

@@ -81,7 +81,7 @@ struct Replay {
   std::string gameVersion;
   int map = 1;    // one-based, 1..6
   int stage = 1;  // one-based, 1..3
-  int car = 0;    // 0..9
+  int car = 0;    // 0..RecordSizes::kCars-1
   ReplayUpgrades upgrades;
   std::string stageRecord;  // the stored unlocked-stage record the run started with
   // The stored sound and music volumes the race's settings read; -1 when absent.

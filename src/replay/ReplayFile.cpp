@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/Log.h"
+#include "persistence/RecordSizes.h"
 
 namespace ReplayFile {
 namespace {
@@ -315,7 +316,7 @@ ReadResult Read(std::string_view bytes) {
   }
   replay.map = r.Int(1, 6, "the map");
   replay.stage = r.Int(1, 3, "the stage");
-  replay.car = r.Int(0, 9, "the car");
+  replay.car = r.Int(0, RecordSizes::kCars - 1, "the car");
   replay.upgrades = ReadUpgrades(r);
   replay.stageRecord = r.Text(kMaxStageRecordBytes, "the stage record");
   replay.storedSound = r.F32(-1.0f, 100.0f, "the sound setting");

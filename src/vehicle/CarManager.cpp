@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "garage/SnapScrolling.h"
+#include "persistence/RecordSizes.h"
 #include "platform/scene/GameObject.h"
 #include "race/GameManager.h"
 #include "vehicle/Boost.h"
@@ -28,6 +29,10 @@ CarManager::CarManager() {
 void CarManager::Awake() { instance.Publish(this); }
 
 void CarManager::Start() {
+  if (carControllers.size() != static_cast<std::size_t>(RecordSizes::kCars)) {
+    Log::Warning("race: the map has " + std::to_string(carControllers.size()) + " cars, the game has " +
+                 std::to_string(RecordSizes::kCars) + " (RecordSizes::kCars); rerun tools/content/make_maps.py");
+  }
   const int id = SnapScrolling::selectedCarID;
   if (id < 0 || id >= static_cast<int>(carControllers.size()) || !carControllers[static_cast<std::size_t>(id)]) {
     Log::Error("race: the scene has no car with id " + std::to_string(id));

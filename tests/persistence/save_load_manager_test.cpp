@@ -12,6 +12,7 @@
 #include "common/Log.h"
 #include "garage/Upgrade.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/RecordSizes.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/data/Json.h"
 #include "platform/store/PlayerPrefs.h"
@@ -70,7 +71,7 @@ std::vector<bool> Road(int unlockedUpTo) {
 
 // The garage's purchase as Upgrade.UpgradeDone makes it: every car saved, car 0 first.
 void SaveAllCars(SaveLoadManager& manager, const Upgrade& garage) {
-  for (int car = 0; car < 10; ++car) {
+  for (int car = 0; car < RecordSizes::kCars; ++car) {
     const auto i = static_cast<std::size_t>(car);
     manager.SaveUpgrade(car, (*garage.upSpeed)[i], (*garage.upSusp)[i], (*garage.upTire)[i], (*garage.upBoost)[i],
                         (*garage.upTank)[i], (*garage.upRecovery)[i], (*garage.upDefence)[i], (*garage.upWeapon)[i]);
@@ -111,15 +112,15 @@ TEST_F(SaveLoadManagerTest, AnEmptyStoreLoadsTheFirstStartState) {
   m.LoadStage();
   m.LoadAchievs();
 
-  EXPECT_EQ(*m.dataLoad.upSpeed, std::vector<int>(10, 0));
-  EXPECT_EQ(*m.dataLoad.upSusp, std::vector<float>(10, 0.0f));
-  EXPECT_EQ(*m.dataLoad.upTire, std::vector<float>(10, 0.0f));
-  EXPECT_EQ(*m.dataLoad.upBoost, std::vector<float>(10, 0.0f));
-  EXPECT_EQ(*m.dataLoad.upTank, std::vector<int>(10, 0));
-  EXPECT_EQ(*m.dataLoad.upRecovery, std::vector<int>(10, 0));
-  EXPECT_EQ(*m.dataLoad.upDefence, std::vector<int>(10, 0));
-  EXPECT_EQ(*m.dataLoad.upWeapon, std::vector<int>(10, 0));
-  EXPECT_EQ(*menu.upgrade->upTire, std::vector<float>(10, 0.0f));
+  EXPECT_EQ(*m.dataLoad.upSpeed, std::vector<int>(RecordSizes::kCars, 0));
+  EXPECT_EQ(*m.dataLoad.upSusp, std::vector<float>(RecordSizes::kCars, 0.0f));
+  EXPECT_EQ(*m.dataLoad.upTire, std::vector<float>(RecordSizes::kCars, 0.0f));
+  EXPECT_EQ(*m.dataLoad.upBoost, std::vector<float>(RecordSizes::kCars, 0.0f));
+  EXPECT_EQ(*m.dataLoad.upTank, std::vector<int>(RecordSizes::kCars, 0));
+  EXPECT_EQ(*m.dataLoad.upRecovery, std::vector<int>(RecordSizes::kCars, 0));
+  EXPECT_EQ(*m.dataLoad.upDefence, std::vector<int>(RecordSizes::kCars, 0));
+  EXPECT_EQ(*m.dataLoad.upWeapon, std::vector<int>(RecordSizes::kCars, 0));
+  EXPECT_EQ(*menu.upgrade->upTire, std::vector<float>(RecordSizes::kCars, 0.0f));
   EXPECT_EQ(m.stageLoad.road, Road(0));
   ASSERT_EQ(menu.achievements->achievs.size(), 24u);
   for (std::size_t id = 0; id < 24; ++id) {
@@ -133,26 +134,73 @@ TEST_F(SaveLoadManagerTest, AnEmptyStoreLoadsTheFirstStartState) {
   EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(SaveLoadManagerTest, OnePurchaseForCar3StoresTenEntriesPerArray) {
+TEST_F(SaveLoadManagerTest, OnePurchaseForCar3StoresOneEntryPerCarInEachArray) {
   PersistenceScene menu(/*withGarage=*/true);
   menu.manager->LoadData();
   (*menu.upgrade->upTire)[3] = 0.2f;
   SaveAllCars(*menu.manager, *menu.upgrade);
 
-  const std::string ints = "[0,0,0,0,0,0,0,0,0,0]";
-  const std::string floats = "[0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0]";
+  // "[0,0,...]" with one entry per car; `set` puts one entry in.
+  auto array = [](const std::string& zero, int at = -1, const std::string& set = "") {
+    std::string text = "[";
+    for (int car = 0; car < RecordSizes::kCars; ++car) text += (car ? "," : "") + (car == at ? set : zero);
+    return text + "]";
+  };
+  const std::string ints = array("0");
+  const std::string floats = array("0.0");
   EXPECT_EQ(PlayerPrefs::GetString("Data"),
-            R"({"upSpeed":)" + ints + R"(,"upSusp":)" + floats +
-                R"(,"upTire":[0.0,0.0,0.0,0.2,0.0,0.0,0.0,0.0,0.0,0.0],"upBoost":)" + floats +
-                R"(,"upTank":)" + ints + R"(,"upRecovery":)" + ints + R"(,"upDefence":)" + ints +
-                R"(,"upWeapon":)" + ints + "}");
+            R"({"upSpeed":)" + ints + R"(,"upSusp":)" + floats + R"(,"upTire":)" + array("0.0", 3, "0.2") +
+                R"(,"upBoost":)" + floats + R"(,"upTank":)" + ints + R"(,"upRecovery":)" + ints +
+                R"(,"upDefence":)" + ints + R"(,"upWeapon":)" + ints + "}");
 
   PersistenceScene race;
   race.manager->LoadData();
-  std::vector<float> expectedTire(10, 0.0f);
+  std::vector<float> expectedTire(RecordSizes::kCars, 0.0f);
   expectedTire[3] = 0.2f;
   EXPECT_EQ(*race.manager->dataLoad.upTire, expectedTire);
-  EXPECT_EQ(*race.manager->dataLoad.upSpeed, std::vector<int>(10, 0));
+  EXPECT_EQ(*race.manager->dataLoad.upSpeed, std::vector<int>(RecordSizes::kCars, 0));
+}
+
+// A player's store from the ten-car game: every purchase of every car reads back
+// unchanged into a game with more cars, the cars the record does not know start with
+// nothing bought, and the next purchase writes a record that still holds all of it.
+TEST_F(SaveLoadManagerTest, ARecordFromTheTenCarGameLoadsUnchangedIntoAnyLaterCarCount) {
+  static_assert(RecordSizes::kCars >= 10, "the game never had fewer than ten cars");
+  PlayerPrefs::SetString("Data", R"({"upSpeed":[100,0,200,0,0,300,0,0,0,700],)"
+                                 R"("upSusp":[1.0,0.0,2.0,0.0,0.0,0.0,0.0,0.0,0.0,3.0],)"
+                                 R"("upTire":[0.2,0.0,0.0,0.4,0.0,0.0,0.0,0.0,0.0,0.4],)"
+                                 R"("upBoost":[0.05,0.0,0.0,0.0,0.1,0.0,0.0,0.0,0.0,0.3],)"
+                                 R"("upTank":[7,0,0,0,0,14,0,0,0,56],)"
+                                 R"("upRecovery":[1,0,0,0,0,0,2,0,0,3],)"
+                                 R"("upDefence":[1,0,0,0,0,0,0,2,0,2],)"
+                                 R"("upWeapon":[3,0,0,0,0,0,0,0,6,21]})");
+  auto widened = []<class T>(std::vector<T> tenCars) {
+    tenCars.resize(RecordSizes::kCars);  // value-initialised: nothing bought
+    return tenCars;
+  };
+  auto expectTheStoredPurchases = [&](const SaveLoadManager& manager) {
+    EXPECT_EQ(*manager.dataLoad.upSpeed, widened(std::vector<int>{100, 0, 200, 0, 0, 300, 0, 0, 0, 700}));
+    EXPECT_EQ(*manager.dataLoad.upSusp, widened(std::vector<float>{1, 0, 2, 0, 0, 0, 0, 0, 0, 3}));
+    EXPECT_EQ(*manager.dataLoad.upTire, widened(std::vector<float>{0.2f, 0, 0, 0.4f, 0, 0, 0, 0, 0, 0.4f}));
+    EXPECT_EQ(*manager.dataLoad.upBoost, widened(std::vector<float>{0.05f, 0, 0, 0, 0.1f, 0, 0, 0, 0, 0.3f}));
+    EXPECT_EQ(*manager.dataLoad.upTank, widened(std::vector<int>{7, 0, 0, 0, 0, 14, 0, 0, 0, 56}));
+    EXPECT_EQ(*manager.dataLoad.upRecovery, widened(std::vector<int>{1, 0, 0, 0, 0, 0, 2, 0, 0, 3}));
+    EXPECT_EQ(*manager.dataLoad.upDefence, widened(std::vector<int>{1, 0, 0, 0, 0, 0, 0, 2, 0, 2}));
+    EXPECT_EQ(*manager.dataLoad.upWeapon, widened(std::vector<int>{3, 0, 0, 0, 0, 0, 0, 0, 6, 21}));
+  };
+
+  PersistenceScene menu(/*withGarage=*/true);
+  menu.manager->LoadData();
+  expectTheStoredPurchases(*menu.manager);
+  EXPECT_TRUE(Lines(Log::Level::Error).empty());
+
+  // The next purchase in the garage writes the record again, now one entry per car.
+  SaveAllCars(*menu.manager, *menu.upgrade);
+  PersistenceScene race;
+  log.lines.clear();
+  race.manager->LoadData();
+  expectTheStoredPurchases(*race.manager);
+  EXPECT_TRUE(Lines(Log::Level::Warning).empty()) << "a record this game wrote has one entry per car";
 }
 
 TEST_F(SaveLoadManagerTest, UnlockingIndex5AfterIndex4StoresEntriesUpTo5) {
@@ -286,11 +334,15 @@ TEST_F(SaveLoadManagerTest, ArraysOfAnotherLengthKeepWhatExistsWithOneWarning) {
       {"Data", R"({"upSpeed":[100,200,300,400,500,600,700,0,100,200,300,400],"upTire":[0.2,0.4,0.2]})",
        [](PersistenceScene& s) {
          s.manager->LoadData();
-         EXPECT_EQ(*s.manager->dataLoad.upSpeed, (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 0, 100, 200}));
-         EXPECT_EQ(*s.manager->dataLoad.upTire,
-                   (std::vector<float>{0.2f, 0.4f, 0.2f, 0, 0, 0, 0, 0, 0, 0}));
-         // Members the text lacks come out as ten zeros, not as empty arrays.
-         EXPECT_EQ(*s.manager->dataLoad.upWeapon, std::vector<int>(10, 0));
+         static_assert(RecordSizes::kCars < 12, "the stored upSpeed above must be longer than the car count");
+         std::vector<int> speeds{100, 200, 300, 400, 500, 600, 700, 0, 100, 200, 300, 400};
+         speeds.resize(RecordSizes::kCars);
+         EXPECT_EQ(*s.manager->dataLoad.upSpeed, speeds);
+         std::vector<float> tires{0.2f, 0.4f, 0.2f};
+         tires.resize(RecordSizes::kCars);
+         EXPECT_EQ(*s.manager->dataLoad.upTire, tires);
+         // Members the text lacks come out as one zero per car, not as empty arrays.
+         EXPECT_EQ(*s.manager->dataLoad.upWeapon, std::vector<int>(RecordSizes::kCars, 0));
        }},
       {"DataStage", R"({"road":[true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true]})",
        [](PersistenceScene& s) {
@@ -368,7 +420,7 @@ TEST_F(SaveLoadManagerTest, ACorruptRecordCountsAsAbsentWithOneErrorLine) {
     scene.manager->LoadStage();
     scene.manager->LoadAchievs();
 
-    EXPECT_EQ(*scene.manager->dataLoad.upSpeed, std::vector<int>(10, 0));
+    EXPECT_EQ(*scene.manager->dataLoad.upSpeed, std::vector<int>(RecordSizes::kCars, 0));
     EXPECT_EQ(scene.upgrade->upSpeed, scene.manager->dataLoad.upSpeed);
     EXPECT_EQ(scene.manager->stageLoad.road, Road(0));
     ASSERT_EQ(scene.achievements->achievs.size(), 24u);
@@ -398,7 +450,7 @@ TEST_F(SaveLoadManagerTest, ACorruptRecordIsReplacedByTheNextSave) {
 
 TEST_F(SaveLoadManagerTest, AnIndexOutsideTheRecordSavesNothing) {
   const std::vector<std::pair<std::string, std::function<void(SaveLoadManager&)>>> cases = {
-      {"Data", [](SaveLoadManager& m) { m.SaveUpgrade(10, 100, 1.0f, 0.2f, 0.05f, 7, 1, 1, 3); }},
+      {"Data", [](SaveLoadManager& m) { m.SaveUpgrade(RecordSizes::kCars, 100, 1.0f, 0.2f, 0.05f, 7, 1, 1, 3); }},
       {"Data", [](SaveLoadManager& m) { m.SaveUpgrade(-1, 100, 1.0f, 0.2f, 0.05f, 7, 1, 1, 3); }},
       {"DataStage", [](SaveLoadManager& m) { m.SaveStage(17, true); }},
       {"DataStage", [](SaveLoadManager& m) { m.SaveStage(-1, true); }},
