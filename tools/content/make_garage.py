@@ -28,7 +28,8 @@ TEMPLATES = ROOT / "data" / "templates"
 ART = ROOT / "data" / "art"
 
 PX_PER_METRE = 112
-CAR_COUNT = 10
+# One model per car in make_cars.py (the game's count is RecordSizes::kCars).
+CAR_COUNT = len(make_cars.CARS)
 # The carousel: each model's box is CAR_WIDTH wide and CAR_GAP apart, so one arrow move
 # (13 steps of 120 pixels) brings exactly the next car to the centre.
 CAR_WIDTH = 1200

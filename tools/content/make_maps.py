@@ -24,7 +24,7 @@ from map_art import theme_art, road_skin  # noqa: E402
 import house_ad  # noqa: E402
 from map_recipes import MAPS  # noqa: E402
 from map_road import Road  # noqa: E402
-from make_cars import tire_friction  # noqa: E402
+from make_cars import CARS, tire_friction  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "data" / "scenes"
@@ -32,7 +32,8 @@ ART = ROOT / "data" / "art"
 
 WATCHER_LAYER = 9
 MARKER_LAYER = 15
-CAR_COUNT = 10
+# Every map carries every car of make_cars.py (the game's count is RecordSizes::kCars).
+CAR_COUNT = len(CARS)
 
 # How high above the road a placed object's origin sits, so that dynamic objects
 # settle onto it in the first steps (half their height and a little more).
