@@ -227,12 +227,12 @@ void SnapScrolling::CheckCar(int i) {
   }
   const CarRoster::Car* row = CarRoster::Find(i);
   if (!row) return;
-  // The buy button belongs to the cars that are bought.
+  // The buy button belongs to the cars that are bought, the video offer to the ad car.
   if (row->unlock != Unlock::Bought) SetActive(buyBut, false);
+  if (row->unlock != Unlock::Ad) SetActive(secondCarPanel, false);
   switch (row->unlock) {
     case Unlock::Free:
       Accept();
-      SetActive(secondCarPanel, false);
       break;
     case Unlock::Ad:
       if (PlayerPrefs::GetInt(PrefKeys::kSecondCar) == 1) {
@@ -258,8 +258,6 @@ void SnapScrolling::CheckCar(int i) {
       } else {
         LockCar(i);
         acceptCar = false;
-        // Coming from the ad car, its panel goes.
-        if (UnlockOf(i - 1) == Unlock::Ad) SetActive(secondCarPanel, false);
       }
       break;
     }

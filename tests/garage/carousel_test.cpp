@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "garage/GarageRig.h"
+#include "persistence/RecordSizes.h"
 #include "persistence/SaveStage.h"
 #include "platform/data/Json.h"
 #include "platform/scene/Time.h"
@@ -24,7 +26,7 @@ class CarouselTest : public GarageRig {
       GameObject& model = s.CreateObject(std::string(name));
       model.transform().localPosition = position;
       CarComponent& car = model.AddComponent<CarComponent>();
-      car.carID = name.back() - '0';
+      car.carID = std::stoi(std::string(name.substr(std::string_view("GarageCar").size())));
       Image& lock = s.CreateObject(std::string(name) + "Lock", &model).AddComponent<Image>();
       lock.SetEnabled(car.carID == 9);
       car.lockCar.Reset(&lock);
@@ -64,8 +66,8 @@ class CarouselTest : public GarageRig {
     carousel->carOffset = kOffset;
     carousel->snapSpeed = 10.0f;
     carousel->curCost = kPrice;
-    for (int i = 0; i < 10; ++i) carousel->carTemplates.push_back("GarageCar" + std::to_string(i));
-    carousel->carWidths.assign(10, kWidth);
+    for (int i = 0; i < RecordSizes::kCars; ++i) carousel->carTemplates.push_back("GarageCar" + std::to_string(i));
+    carousel->carWidths.assign(RecordSizes::kCars, kWidth);
     carousel->acceptPanel.Reset(accept);
     carousel->secondCarPanel.Reset(second);
     carousel->buyBut.Reset(buy);
@@ -176,6 +178,22 @@ TEST_F(CarouselTest, ScrollingFromCarThreeToALockedCarOneKeepsCarZero) {
   EXPECT_FALSE(carousel->secondCarPanel->activeSelf());
 }
 
+// The video offer belongs to car 1 alone: passing it on the way to another car must
+// not leave it over that car's own panel, whether the car is usable, locked or for sale.
+TEST_F(CarouselTest, TheVideoOfferGoesWithTheCarThatHasIt) {
+  Finished({0, 1, 2, 3});  // map 1: car 2 is usable, car 3 is not
+  for (int car : {2, 3, 9}) {
+    SCOPED_TRACE("car " + std::to_string(car));
+    StartCarousel();
+    RunSeconds(1.5f);
+    DragTo(CarX(1));
+    ASSERT_TRUE(carousel->secondCarPanel->activeSelf());
+    DragTo(CarX(car));
+    EXPECT_EQ(SnapScrolling::selectedCarID, car);
+    EXPECT_FALSE(carousel->secondCarPanel->activeSelf());
+  }
+}
+
 // The race drives the selected car: one left on a locked car must not be raced.
 TEST_F(CarouselTest, LeavingTheGarageOnALockedCarHandsTheRaceTheStoredCar) {
   Finished({0, 1, 2, 3});
@@ -274,12 +292,13 @@ TEST_F(CarouselTest, AnArrowMovesThirteenStepsThenSnapsOntoTheNextCar) {
 TEST_F(CarouselTest, TheRightArrowHidesOnlyAtTheLastCar) {
   StartCarousel();
   RunSeconds(1.5f);
-  DragTo(CarX(8));
-  EXPECT_EQ(SnapScrolling::selectedCarID, 8);
+  const int last = RecordSizes::kCars - 1;
+  DragTo(CarX(last - 1));
+  EXPECT_EQ(SnapScrolling::selectedCarID, last - 1);
   EXPECT_TRUE(carousel->rightBut->activeSelf());
   EXPECT_TRUE(carousel->leftBut->activeSelf());
-  DragTo(CarX(9));
-  EXPECT_EQ(SnapScrolling::selectedCarID, 9);
+  DragTo(CarX(last));
+  EXPECT_EQ(SnapScrolling::selectedCarID, last);
   EXPECT_FALSE(carousel->rightBut->activeSelf());
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "garage/GarageRig.h"
+#include "persistence/RecordSizes.h"
 #include "platform/data/Json.h"
 
 namespace {
@@ -102,7 +104,7 @@ TEST_F(UpgradeTest, ThePriceGrowsWithTheCarAndIsWhatIsCharged) {
   EXPECT_EQ(upgrade->playerMoney->text, "$ 960");
   // Only car 4 changed, and every car's values are in the record.
   const SaveData stored = Stored();
-  ASSERT_EQ(stored.upSpeed.size(), 10u);
+  ASSERT_EQ(stored.upSpeed.size(), static_cast<std::size_t>(RecordSizes::kCars));
   EXPECT_EQ(stored.upSpeed[4], 100);
   EXPECT_EQ(stored.upSpeed[0], 0);
   EXPECT_EQ(Cost(0), "$ 100");

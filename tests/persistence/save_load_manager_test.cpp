@@ -100,7 +100,7 @@ TEST_F(SaveLoadManagerTest, BuildsItsRecordsBeforeAnyOtherComponentStarts) {
   probe.manager.Reset(&manager);
   scene.RunStarts();
 
-  EXPECT_EQ(probe.cars, 10u);
+  EXPECT_EQ(probe.cars, static_cast<std::size_t>(RecordSizes::kCars));
   EXPECT_EQ(probe.roadEntries, 17u);
   EXPECT_EQ(probe.achievementEntries, 24u);
 }
