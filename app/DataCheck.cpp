@@ -13,6 +13,7 @@
 #include "common/Log.h"
 #include "content/AchievementData.h"
 #include "content/BoxEffectData.h"
+#include "content/ComponentRegistry.h"
 #include "content/ContentCatalog.h"
 #include "platform/data/DataFile.h"
 #include "platform/scene/FrameLoop.h"
@@ -33,13 +34,15 @@ const std::map<std::string, std::set<std::string>> kKinds = {
     {"strings", {"*"}},  {"achievements", {"*"}}, {"audio", {"clips.json", "mix.json"}},
 };
 
-// Every key an object description may have (ContentCatalog reads these).
-const std::set<std::string> kObjectKeys = {"name",  "tag",      "layer",      "active",   "position",
-                                           "rotation", "scale", "components", "children", "template"};
-
-// Component values that name an audio clip, and those that name a sprite.
-const std::set<std::string> kClipKeys = {"clip", "laugh", "shit"};
-const std::set<std::string> kSpriteKeys = {"sprite"};
+// What a component's value names, by its type's field table (as the build saw it).
+NameOf Names(const std::string& type, const std::string& key) {
+  const std::vector<FieldInfo>* rows = ComponentRegistry::Get().Rows(type);
+  if (!rows) return NameOf::Nothing;
+  for (const FieldInfo& row : *rows) {
+    if (row.name == key) return row.names;
+  }
+  return NameOf::Nothing;
+}
 
 struct References {
   std::vector<std::pair<std::string, std::string>> clips;    // (where, name)
@@ -93,27 +96,27 @@ class Checker final {
     return documents;
   }
 
-  // Object keys the loader would ignore (a misspelt "positon" loads silently),
-  // and the clips and sprites that components name.
+  // The clips and sprites that components name, by their field tables. (Unknown
+  // keys and values of the wrong kind the loader itself reports while building.)
   void WalkObject(const nlohmann::json& object, const std::string& where, References& references) {
     if (!object.is_object()) return;  // the loader reports it
     const std::string name = object.contains("name") && object["name"].is_string()
                                  ? object["name"].get<std::string>()
                                  : std::string("(unnamed)");
     const std::string owner = where + ", object " + name;
-    for (const auto& [key, value] : object.items()) {
-      if (kObjectKeys.count(key) == 0) Problem(owner + ": unknown key \"" + key + "\"");
-    }
     if (auto components = object.find("components"); components != object.end() && components->is_array()) {
       for (const auto& component : *components) {
         if (!component.is_object()) continue;
         const std::string type =
             component.contains("type") && component["type"].is_string() ? component["type"].get<std::string>() : "";
         for (const auto& [key, value] : component.items()) {
-          if (!value.is_string() || value.get_ref<const std::string&>().empty()) continue;
-          if (kClipKeys.count(key)) references.clips.emplace_back(owner + ", " + type + ", \"" + key + "\"", value);
-          if (kSpriteKeys.count(key)) {
-            references.sprites.emplace_back(owner + ", " + type + ", \"" + key + "\"", value);
+          const NameOf names = Names(type, key);
+          if (names == NameOf::Nothing) continue;
+          auto& list = names == NameOf::Clip ? references.clips : references.sprites;
+          const std::string at = owner + ", " + type + ", \"" + key + "\"";
+          // One name or a list of names; an empty one names nothing.
+          for (const auto& entry : value.is_array() ? value : nlohmann::json::array({value})) {
+            if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) list.emplace_back(at, entry);
           }
         }
       }

@@ -9,7 +9,6 @@
 #include "GameSession.h"
 #include "common/Log.h"
 #include "common/NumberText.h"
-#include "content/FieldDirectory.h"
 #include "WindowMode.h"
 #include "platform/render/DebugView.h"
 #include "platform/render/ArtLibrary.h"
@@ -117,7 +116,6 @@ HeadlessDriver::HeadlessDriver(GameSession& session, std::ostream& events, std::
       scriptName_(std::move(scriptName)),
       values_(DriverValues::Standard()),
       gamepad_(padHolds_, ArtLibrary::Default()) {
-  FieldDirectory::SetEnabled(true);  // scenes built from now on can answer "print field"
   // What a screenshot would draw of the particles now (dust, blood, blasts).
   values_.Add("screen.particles",
               [this](std::string&) { return std::optional<double>(static_cast<double>(particles_.particles().size())); });

@@ -7,7 +7,6 @@
 #include "HeadlessDriver.h"
 #include "common/NumberText.h"
 #include "content/ComponentRegistry.h"
-#include "content/FieldDirectory.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -59,9 +58,7 @@ HeadlessDriver::Outcome HeadlessDriver::PrintFieldCommand(const std::vector<std:
   std::string why;
   const std::string type = words[3].substr(0, dot);
   const std::string field = words[3].substr(dot + 1);
-  const ComponentRegistry& types = ComponentRegistry::Get();
-  const auto value = types.HasTable(type) ? types.PrintField(*object, type, field, why)
-                                          : FieldDirectory::Read(*object, type, field, why);
+  const auto value = ComponentRegistry::Get().PrintField(*object, type, field, why);
   if (!value) return Failure{why};
   events_.Write("print", {{"what", "field"}, {"name", words[2] + " " + words[3]}, {"value", *value}});
   return std::nullopt;

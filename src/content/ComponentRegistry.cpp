@@ -17,12 +17,6 @@ const std::set<std::string, std::less<>>& ComponentRegistry::CommonKeys() {
   return keys;
 }
 
-void ComponentRegistry::Register(std::string typeName, ComponentFactory factory) {
-  Type& type = types_[std::move(typeName)];
-  type = Type{};
-  type.build = std::move(factory);
-}
-
 const ComponentFactory* ComponentRegistry::Find(std::string_view typeName) const {
   auto found = types_.find(typeName);
   return found == types_.end() ? nullptr : &found->second.build;

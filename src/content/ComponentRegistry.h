@@ -61,8 +61,6 @@ class ComponentRegistry final {
     };
     type.tabled = true;
   }
-  // A type whose factory reads its values itself.
-  void Register(std::string typeName, ComponentFactory factory);
 
   const ComponentFactory* Find(std::string_view typeName) const;
 

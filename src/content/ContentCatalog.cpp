@@ -5,7 +5,6 @@
 
 #include "common/Log.h"
 #include "content/ComponentRegistry.h"
-#include "content/FieldDirectory.h"
 #include "platform/data/DataFile.h"
 #include "platform/scene/Scene.h"
 
@@ -264,14 +263,9 @@ void ContentCatalog::BuildComponents(const nlohmann::json& components, GameObjec
       Log::Warning(fields.owner() + ": unknown component type \"" + typeName + "\"");
       continue;
     }
-    // The fields it fills are remembered for the driver's "print field".
-    const char frame = 0;
     const SceneFields componentFields(component, fields.owner() + ", " + typeName);
     const std::size_t before = object.components().size();
-    {
-      const FieldDirectory::Recording recording(object, typeName, componentFields, &frame);
-      (*factory)(object, componentFields, context);
-    }
+    (*factory)(object, componentFields, context);
     // "enabled": false starts the component switched off (an image not yet shown).
     // Colliders read it themselves.
     bool enabled = true;

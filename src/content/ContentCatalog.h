@@ -11,6 +11,7 @@
 
 #include "common/Vec2.h"
 #include "content/SceneBuildContext.h"
+#include "content/SceneFields.h"
 #include "platform/scene/SceneCatalog.h"
 
 // The scenes and templates of the data folder:

@@ -1,5 +1,7 @@
 #include "content/FieldTable.h"
 
+#include <algorithm>
+
 #include "common/Log.h"
 #include "common/NumberText.h"
 #include "content/LocalizedTextJson.h"
@@ -34,6 +36,7 @@ void SceneFieldReader::Note(const char* key, FieldKind kind, const FieldOptions&
   row.kind = kind;
   row.range = options.range;
   row.names = options.names;
+  row.choices = options.choices;
   if (refersTo && *refersTo != typeid(GameObject)) row.refersTo = ComponentTypeName(*refersTo);
   rows_.push_back(std::move(row));
 }
@@ -87,7 +90,15 @@ void SceneFieldReader::operator()(const char* key, bool& field, FieldOptions opt
 
 void SceneFieldReader::operator()(const char* key, std::string& field, FieldOptions options, bool* given) {
   Note(key, FieldKind::Text, options);
-  if (!fields_.Read(key, field)) return;
+  std::string value = field;
+  if (!fields_.Read(key, value)) return;
+  if (!options.choices.empty() && std::find(options.choices.begin(), options.choices.end(), value) ==
+                                      options.choices.end()) {
+    std::string expected;
+    for (const auto& choice : options.choices) expected += (expected.empty() ? "\"" : ", \"") + choice + "\"";
+    return Warn(key, "one of " + expected);
+  }
+  field = std::move(value);
   if (given) *given = true;
   // A sprite the art does not have draws as a grey block: say so while building.
   if (options.names == NameOf::Sprite && !field.empty() && !ArtLibrary::Default().FindSprite(field)) {

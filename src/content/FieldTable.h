@@ -66,13 +66,20 @@ struct FieldRange {
   double max = 0.0;
 };
 
+// The texts a value may be ("dynamic", "kinematic", "static").
+struct FieldChoices {
+  std::vector<std::string> texts;
+};
+
 struct FieldOptions {
   std::optional<FieldRange> range;
   NameOf names = NameOf::Nothing;
+  std::vector<std::string> choices;
 
   FieldOptions() = default;
-  FieldOptions(FieldRange r) : range(r) {}  // NOLINT: a range alone reads naturally
-  FieldOptions(NameOf n) : names(n) {}      // NOLINT
+  FieldOptions(FieldRange r) : range(r) {}                           // NOLINT: one option alone reads naturally
+  FieldOptions(NameOf n) : names(n) {}                               // NOLINT
+  FieldOptions(FieldChoices c) : choices(std::move(c.texts)) {}      // NOLINT
 };
 
 // One row of a table.
@@ -81,6 +88,7 @@ struct FieldInfo {
   FieldKind kind = FieldKind::Int;
   std::optional<FieldRange> range;
   NameOf names = NameOf::Nothing;
+  std::vector<std::string> choices;
   std::string refersTo;  // for objects: the component type the named object must have ("" any object)
 };
 

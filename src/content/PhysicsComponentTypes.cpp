@@ -18,256 +18,197 @@
 // Every value is optional and keeps the component's default when absent.
 namespace {
 
-void ReadEnabled(Component& component, const SceneFields& fields) {
-  bool enabled = component.enabled();
-  fields.Read("enabled", enabled);
-  component.SetEnabled(enabled);
+const char* BodyTypeName(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Kinematic:
+      return "kinematic";
+    case RigidbodyType2D::Static:
+      return "static";
+    default:
+      return "dynamic";
+  }
 }
 
-bool ReadPoints(const SceneFields& fields, const char* key, std::vector<Vec2>& points) {
-  const nlohmann::json* value = fields.Raw(key);
-  if (!value) return false;
-  std::vector<Vec2> read;
-  bool valid = value->is_array();
-  for (std::size_t i = 0; valid && i < value->size(); ++i) {
-    Vec2 point;
-    valid = ReadVec2((*value)[i], point);
-    read.push_back(point);
-  }
-  if (!valid) {
-    fields.Warn(key, "a list of pairs [x, y]");
-    return false;
-  }
-  points = std::move(read);
-  return true;
+RigidbodyType2D BodyType(const std::string& name) {
+  if (name == "kinematic") return RigidbodyType2D::Kinematic;
+  if (name == "static") return RigidbodyType2D::Static;
+  return RigidbodyType2D::Dynamic;
 }
 
-// {"type": "Rigidbody2D", "bodyType": "dynamic" | "kinematic" | "static", "mass": 1,
-//  "gravityScale": 1, "linearDamping": 0, "angularDamping": 0.05, "fixedRotation": false,
-//  "simulated": true, "velocity": [0, 0], "angularVelocity": 0 (degrees per second)}
-void MakeRigidbody(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  Rigidbody2D& body = object.AddComponent<Rigidbody2D>();
-  std::string type;
-  fields.Read("bodyType", type);
-  if (type == "kinematic") {
-    body.SetBodyType(RigidbodyType2D::Kinematic);
-  } else if (type == "static") {
-    body.SetBodyType(RigidbodyType2D::Static);
-  } else if (!type.empty() && type != "dynamic") {
-    fields.Warn("bodyType", "\"dynamic\", \"kinematic\" or \"static\"");
-  }
-  float mass = body.mass();
-  fields.Read("mass", mass);
-  if (mass != body.mass()) body.SetMass(mass);
-  float value = body.gravityScale();
-  fields.Read("gravityScale", value);
-  body.SetGravityScale(value);
-  value = body.linearDamping();
-  fields.Read("linearDamping", value);
-  body.SetLinearDamping(value);
-  value = body.angularDamping();
-  fields.Read("angularDamping", value);
-  body.SetAngularDamping(value);
-  bool flag = body.fixedRotation();
-  fields.Read("fixedRotation", flag);
-  body.SetFixedRotation(flag);
-  flag = body.simulated();
-  fields.Read("simulated", flag);
-  body.SetSimulated(flag);
-  Vec2 velocity;
-  fields.Read("velocity", velocity);
-  body.SetVelocity(velocity);
-  value = 0.0f;
-  fields.Read("angularVelocity", value);
-  body.SetAngularVelocity(value);
+// A value behind a getter and a setter of component C.
+template <class T, class C>
+Property<T> Prop(C& c, T (C::*get)() const, void (C::*set)(T)) {
+  return {[&c, get] { return (c.*get)(); }, [&c, set](T value) { (c.*set)(value); }};
+}
+template <class T, class C>
+Property<T> Prop(C& c, const T& (C::*get)() const, void (C::*set)(T)) {
+  return {[&c, get] { return (c.*get)(); }, [&c, set](T value) { (c.*set)(std::move(value)); }};
+}
+// The same, set only when it differs from what the component holds (a body's mass:
+// setting it at all stops it coming from the shapes).
+template <class T, class C>
+Property<T> Changed(C& c, T (C::*get)() const, void (C::*set)(T)) {
+  Property<T> property = Prop(c, get, set);
+  property.onlyIfChanged = true;
+  return property;
+}
+// The same, set always: to the data's value, or to `fallback` when the data has none.
+template <class T, class C>
+Property<T> Always(C& c, T (C::*get)() const, void (C::*set)(T), T fallback) {
+  Property<T> property = Prop(c, get, set);
+  property.fallback = fallback;
+  return property;
+}
+// One member of a value kept whole behind a getter and setter (a joint's motor).
+template <class T, class C, class S>
+Property<T> Part(C& c, S (C::*get)() const, void (C::*set)(S), T S::*member) {
+  return {[&c, get, member] { return (c.*get)().*member; },
+          [&c, get, set, member](T value) {
+            S whole = (c.*get)();
+            whole.*member = value;
+            (c.*set)(whole);
+          }};
 }
 
-// Every collider: "offset": [0, 0], "isTrigger": false, "enabled": true, and
 // "material": the name of a material of the scene's PhysicsMaterials (the defaults,
 // friction 0.4 and no bounce, when absent; a name the scene lacks is warned about).
-void ReadCollider(Collider& collider, const SceneFields& fields, SceneBuildContext& context) {
-  Vec2 offset;
-  fields.Read("offset", offset);
-  collider.SetOffset(offset);
-  bool trigger = false;
-  fields.Read("isTrigger", trigger);
-  collider.SetTrigger(trigger);
-  ReadEnabled(collider, fields);
-  std::string material;
-  fields.Read("material", material);
-  if (material.empty()) return;
-  context.AfterBuild([&collider, &context, material, owner = fields.owner()] {
-    auto shared = PhysicsMaterials::Find(context.scene(), material);
-    if (!shared) Log::Warning(owner + ": no physics material named \"" + material + "\" in the scene; using the defaults");
-    collider.SetSharedMaterial(std::move(shared));
-  });
+Structured Material(Collider& collider) {
+  return {[&collider](const SceneFields& fields, const char* key, SceneBuildContext& context) {
+    std::string material;
+    fields.Read(key, material);
+    if (material.empty()) return;
+    context.AfterBuild([&collider, &context, material, where = fields.owner() + ": \"" + key + "\""] {
+      auto shared = PhysicsMaterials::Find(context.scene(), material);
+      if (!shared) Log::Warning(where + ": no physics material named \"" + material + "\" in the scene; using the defaults");
+      collider.SetSharedMaterial(std::move(shared));
+    });
+  }};
 }
 
-// {"type": "BoxCollider2D", "size": [1, 1], + the collider values}
-void MakeBoxCollider(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  BoxCollider2D& box = object.AddComponent<BoxCollider2D>();
-  Vec2 size = box.size();
-  fields.Read("size", size);
-  if (size != box.size()) box.SetSize(size);
-  ReadCollider(box, fields, context);
+// Every collider: "offset": [0, 0], "isTrigger": false, "material".
+template <class V>
+void ColliderFields(Collider& c, V& v) {
+  v("offset", Prop(c, &Collider::offset, &Collider::SetOffset));
+  v("isTrigger", Prop(c, &Collider::isTrigger, &Collider::SetTrigger));
+  v("material", Material(c));
 }
 
-// {"type": "CircleCollider2D", "radius": 0.5, + the collider values}
-void MakeCircleCollider(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  CircleCollider2D& circle = object.AddComponent<CircleCollider2D>();
-  float radius = circle.radius();
-  fields.Read("radius", radius);
-  if (radius != circle.radius()) circle.SetRadius(radius);
-  ReadCollider(circle, fields, context);
+// "connectedBody": the name of an object with a Rigidbody2D (none holds on to the
+// world). A name that matches no body is warned about and the joint left disabled,
+// so the car is not pinned in the air.
+Structured ConnectedBody(Joint2D& joint) {
+  return {[&joint](const SceneFields& fields, const char* key, SceneBuildContext& context) {
+    std::string connected;
+    fields.Read(key, connected);
+    if (connected.empty()) return;
+    context.AfterBuild([&joint, &context, connected, where = fields.owner() + ": \"" + key + "\""] {
+      GameObject* target = context.FindNear(joint.gameObject(), connected);
+      Rigidbody2D* body = target ? target->GetComponent<Rigidbody2D>() : nullptr;
+      if (!body) {
+        Log::Warning(where + ": \"" + connected + "\" is no object with a Rigidbody2D; joint disabled");
+        joint.SetEnabled(false);
+        return;
+      }
+      joint.SetConnectedBody(body);
+    });
+  }};
 }
 
-// {"type": "PolygonCollider2D", "points": [[x, y], ...] (the outline, either winding,
-//  a unit square when absent), + the collider values}
-void MakePolygonCollider(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  PolygonCollider2D& polygon = object.AddComponent<PolygonCollider2D>();
-  std::vector<Vec2> points;
-  if (ReadPoints(fields, "points", points)) polygon.SetPoints(std::move(points));
-  ReadCollider(polygon, fields, context);
+// Every joint: "anchor": [0, 0], "connectedAnchor" (where the anchor lies when
+// absent), "enableCollision": false, "connectedBody".
+template <class V>
+void JointFields(Joint2D& c, V& v) {
+  v("anchor", Always(c, &Joint2D::anchor, &Joint2D::SetAnchor, Vec2{}));
+  v("connectedAnchor", Prop(c, &Joint2D::connectedAnchor, &Joint2D::SetConnectedAnchor));
+  v("enableCollision", Always(c, &Joint2D::enableCollision, &Joint2D::SetEnableCollision, false));
+  v("connectedBody", ConnectedBody(c));
 }
 
-// {"type": "ChainCollider2D", "points": [[x, y], ...] (left to right; solid from
-//  above), + the collider values}
-void MakeChainCollider(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  ChainCollider2D& chain = object.AddComponent<ChainCollider2D>();
-  std::vector<Vec2> points;
-  if (ReadPoints(fields, "points", points)) chain.SetPoints(std::move(points));
-  ReadCollider(chain, fields, context);
+// "motorSpeed" (degrees per second, negative drives forward), "maxMotorTorque", and
+// "useMotor": false. Setting the motor switches it on, so the data's choice comes after.
+template <class J, class V>
+void MotorFields(J& c, V& v) {
+  v("motorSpeed", Part(c, &J::motor, &J::SetMotor, &JointMotor2D::motorSpeed));
+  v("maxMotorTorque", Part(c, &J::motor, &J::SetMotor, &JointMotor2D::maxMotorTorque));
+  v("useMotor", Always(c, &J::useMotor, &J::SetUseMotor, false));
 }
 
-GameObject* FindInTree(const Transform& root, const std::string& name) {
-  if (root.gameObject().name == name) return &root.gameObject();
-  for (int i = 0; i < root.childCount(); ++i) {
-    if (GameObject* found = FindInTree(*root.GetChild(i), name)) return found;
-  }
-  return nullptr;
-}
-
-// Several cars in one scene may each have a "BackWheel": the connected body is
-// looked for in the joint's own object tree first, then in each wider one around
-// it, then anywhere in the build.
-GameObject* FindConnected(const GameObject& jointObject, const std::string& name, const SceneBuildContext& context) {
-  for (const Transform* around = &jointObject.transform(); around; around = around->parent()) {
-    if (GameObject* found = FindInTree(*around, name)) return found;
-  }
-  return context.FindObject(name);
-}
-
-// Every joint: "connectedBody": the name of an object with a Rigidbody2D (none holds
-// on to the world; a name that matches no body is warned about and the joint left
-// disabled, so the car is not pinned in the air), "anchor": [0, 0], "connectedAnchor"
-// (where the anchor lies when absent), "enableCollision": false, "enabled": true.
-void ReadJoint(Joint2D& joint, const SceneFields& fields, SceneBuildContext& context) {
-  Vec2 anchor;
-  fields.Read("anchor", anchor);
-  joint.SetAnchor(anchor);
-  if (fields.Has("connectedAnchor")) {
-    Vec2 connected;
-    fields.Read("connectedAnchor", connected);
-    joint.SetConnectedAnchor(connected);
-  }
-  bool collide = false;
-  fields.Read("enableCollision", collide);
-  joint.SetEnableCollision(collide);
-  ReadEnabled(joint, fields);
-  std::string connected;
-  fields.Read("connectedBody", connected);
-  if (connected.empty()) return;
-  context.AfterBuild([&joint, &context, connected, owner = fields.owner()] {
-    GameObject* target = FindConnected(joint.gameObject(), connected, context);
-    Rigidbody2D* body = target ? target->GetComponent<Rigidbody2D>() : nullptr;
-    if (!body) {
-      Log::Warning(owner + ": connectedBody \"" + connected + "\" is no object with a Rigidbody2D; joint disabled");
-      joint.SetEnabled(false);
-      return;
+// "materials": [{"name": "Road", "friction": 0.4, "bounciness": 0}, ...]: the
+// scene's shared materials, named by its colliders.
+Structured Materials(PhysicsMaterials& materials) {
+  return {[&materials](const SceneFields& fields, const char* key, SceneBuildContext&) {
+    const nlohmann::json& list = *fields.Raw(key);
+    if (!list.is_array()) return fields.Warn(key, "a list of {\"name\", \"friction\", \"bounciness\"}");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const SceneFields material(list[i], fields.owner() + ", material " + std::to_string(i));
+      std::string name;
+      material.Read("name", name);
+      if (name.empty()) {
+        fields.Warn(key, "a list of {\"name\", \"friction\", \"bounciness\"} with a name each");
+        continue;
+      }
+      float friction = PhysicsMaterial2D::kDefaultFriction;
+      float bounciness = 0.0f;
+      material.Read("friction", friction);
+      material.Read("bounciness", bounciness);
+      materials.Add(name, friction, bounciness);
     }
-    joint.SetConnectedBody(body);
-  });
-}
-
-JointMotor2D ReadMotor(const SceneFields& fields, JointMotor2D motor) {
-  fields.Read("motorSpeed", motor.motorSpeed);
-  fields.Read("maxMotorTorque", motor.maxMotorTorque);
-  return motor;
-}
-
-// {"type": "WheelJoint2D", + the joint values, "axis": [0, 1], "frequency": 2 (Hz;
-//  0 is a rigid axle), "dampingRatio": 0.7, "motorSpeed": 0 (degrees per second,
-//  negative drives forward), "maxMotorTorque": 10000, "useMotor": false}
-void MakeWheelJoint(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  WheelJoint2D& wheel = object.AddComponent<WheelJoint2D>();
-  ReadJoint(wheel, fields, context);
-  Vec2 axis = wheel.axis();
-  fields.Read("axis", axis);
-  wheel.SetAxis(axis);
-  JointSuspension2D suspension = wheel.suspension();
-  fields.Read("frequency", suspension.frequency);
-  fields.Read("dampingRatio", suspension.dampingRatio);
-  wheel.SetSuspension(suspension);
-  bool useMotor = false;
-  fields.Read("useMotor", useMotor);
-  wheel.SetMotor(ReadMotor(fields, wheel.motor()));  // switches the motor on...
-  wheel.SetUseMotor(useMotor);                       // ...so the data's choice comes after
-}
-
-// {"type": "HingeJoint2D", + the joint values, "useLimits": false, "lowerAngle": -180,
-//  "upperAngle": 180 (degrees of the connected body relative to this one), "motorSpeed": 0,
-//  "maxMotorTorque": 10000, "useMotor": false}
-void MakeHingeJoint(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  HingeJoint2D& hinge = object.AddComponent<HingeJoint2D>();
-  ReadJoint(hinge, fields, context);
-  JointAngleLimits2D limits = hinge.limits();
-  fields.Read("lowerAngle", limits.min);
-  fields.Read("upperAngle", limits.max);
-  hinge.SetLimits(limits);
-  bool useLimits = false;
-  fields.Read("useLimits", useLimits);
-  hinge.SetUseLimits(useLimits);
-  bool useMotor = false;
-  fields.Read("useMotor", useMotor);
-  hinge.SetMotor(ReadMotor(fields, hinge.motor()));
-  hinge.SetUseMotor(useMotor);
-}
-
-// {"type": "PhysicsMaterials", "materials": [{"name": "Road", "friction": 0.4,
-//  "bounciness": 0}, ...]}: the scene's shared materials, named by its colliders.
-void MakePhysicsMaterials(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  PhysicsMaterials& materials = object.AddComponent<PhysicsMaterials>();
-  const nlohmann::json* list = fields.Raw("materials");
-  if (!list) return;
-  if (!list->is_array()) {
-    fields.Warn("materials", "a list of {\"name\", \"friction\", \"bounciness\"}");
-    return;
-  }
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const SceneFields material((*list)[i], fields.owner() + ", material " + std::to_string(i));
-    std::string name;
-    material.Read("name", name);
-    if (name.empty()) {
-      fields.Warn("materials", "a list of {\"name\", \"friction\", \"bounciness\"} with a name each");
-      continue;
-    }
-    float friction = PhysicsMaterial2D::kDefaultFriction;
-    float bounciness = 0.0f;
-    material.Read("friction", friction);
-    material.Read("bounciness", bounciness);
-    materials.Add(name, friction, bounciness);
-  }
+  }};
 }
 
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-  registry.Register("Rigidbody2D", MakeRigidbody);
-  registry.Register("BoxCollider2D", MakeBoxCollider);
-  registry.Register("CircleCollider2D", MakeCircleCollider);
-  registry.Register("PolygonCollider2D", MakePolygonCollider);
-  registry.Register("ChainCollider2D", MakeChainCollider);
-  registry.Register("WheelJoint2D", MakeWheelJoint);
-  registry.Register("HingeJoint2D", MakeHingeJoint);
-  registry.Register("PhysicsMaterials", MakePhysicsMaterials);
+  // "angularVelocity" is in degrees per second.
+  registry.Add<Rigidbody2D>("Rigidbody2D", [](Rigidbody2D& c, auto& v) {
+    v("bodyType",
+      Property<std::string>{[&c] { return std::string(BodyTypeName(c.bodyType())); },
+                            [&c](std::string type) { c.SetBodyType(BodyType(type)); }},
+      FieldChoices{{"dynamic", "kinematic", "static"}});
+    v("mass", Changed(c, &Rigidbody2D::mass, &Rigidbody2D::SetMass));
+    v("gravityScale", Prop(c, &Rigidbody2D::gravityScale, &Rigidbody2D::SetGravityScale));
+    v("linearDamping", Prop(c, &Rigidbody2D::linearDamping, &Rigidbody2D::SetLinearDamping));
+    v("angularDamping", Prop(c, &Rigidbody2D::angularDamping, &Rigidbody2D::SetAngularDamping));
+    v("fixedRotation", Prop(c, &Rigidbody2D::fixedRotation, &Rigidbody2D::SetFixedRotation));
+    v("simulated", Prop(c, &Rigidbody2D::simulated, &Rigidbody2D::SetSimulated));
+    v("velocity", Prop(c, &Rigidbody2D::velocity, &Rigidbody2D::SetVelocity));
+    v("angularVelocity", Prop(c, &Rigidbody2D::angularVelocity, &Rigidbody2D::SetAngularVelocity));
+  });
+  registry.Add<BoxCollider2D>("BoxCollider2D", [](BoxCollider2D& c, auto& v) {
+    v("size", Changed(c, &BoxCollider2D::size, &BoxCollider2D::SetSize));
+    ColliderFields(c, v);
+  });
+  registry.Add<CircleCollider2D>("CircleCollider2D", [](CircleCollider2D& c, auto& v) {
+    v("radius", Changed(c, &CircleCollider2D::radius, &CircleCollider2D::SetRadius));
+    ColliderFields(c, v);
+  });
+  // "points": the outline, either winding; a unit square when absent.
+  registry.Add<PolygonCollider2D>("PolygonCollider2D", [](PolygonCollider2D& c, auto& v) {
+    v("points", Prop(c, &PolygonCollider2D::points, &PolygonCollider2D::SetPoints));
+    ColliderFields(c, v);
+  });
+  // "points": left to right; solid from above.
+  registry.Add<ChainCollider2D>("ChainCollider2D", [](ChainCollider2D& c, auto& v) {
+    v("points", Prop(c, &ChainCollider2D::points, &ChainCollider2D::SetPoints));
+    ColliderFields(c, v);
+  });
+  // "axis": [0, 1], "frequency": 2 (Hz; 0 is a rigid axle), "dampingRatio": 0.7.
+  registry.Add<WheelJoint2D>("WheelJoint2D", [](WheelJoint2D& c, auto& v) {
+    JointFields(c, v);
+    v("axis", Prop(c, &WheelJoint2D::axis, &WheelJoint2D::SetAxis));
+    v("frequency", Part(c, &WheelJoint2D::suspension, &WheelJoint2D::SetSuspension, &JointSuspension2D::frequency));
+    v("dampingRatio",
+      Part(c, &WheelJoint2D::suspension, &WheelJoint2D::SetSuspension, &JointSuspension2D::dampingRatio));
+    MotorFields(c, v);
+  });
+  // "useLimits": false, "lowerAngle": -180, "upperAngle": 180 (degrees of the
+  // connected body relative to this one).
+  registry.Add<HingeJoint2D>("HingeJoint2D", [](HingeJoint2D& c, auto& v) {
+    JointFields(c, v);
+    v("lowerAngle", Part(c, &HingeJoint2D::limits, &HingeJoint2D::SetLimits, &JointAngleLimits2D::min));
+    v("upperAngle", Part(c, &HingeJoint2D::limits, &HingeJoint2D::SetLimits, &JointAngleLimits2D::max));
+    v("useLimits", Always(c, &HingeJoint2D::useLimits, &HingeJoint2D::SetUseLimits, false));
+    MotorFields(c, v);
+  });
+  registry.Add<PhysicsMaterials>("PhysicsMaterials", [](PhysicsMaterials& c, auto& v) { v("materials", Materials(c)); });
 }

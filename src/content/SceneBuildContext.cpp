@@ -1,6 +1,5 @@
 #include "content/SceneBuildContext.h"
 
-#include "common/Log.h"
 #include "platform/scene/Transform.h"
 
 void SceneBuildContext::RunAfterBuild() {
@@ -36,34 +35,4 @@ GameObject* SceneBuildContext::FindNear(const GameObject& self, std::string_view
     }
   }
   return FindObject(name);
-}
-
-void SceneBuildContext::WarnMissing(const std::string& owner, const std::string& name) {
-  Log::Warning(owner + ": no object named \"" + name + "\" in the scene");
-}
-
-void SceneBuildContext::ResolveObject(const SceneFields& fields, const char* key, Ref<GameObject>& target) {
-  std::string name;
-  fields.Read(key, name);
-  if (name.empty()) return;
-  AfterBuild([this, name, owner = fields.owner(), &target] {
-    GameObject* object = FindObject(name);
-    if (!object) WarnMissing(owner, name);
-    target.Reset(object);
-  });
-}
-
-void SceneBuildContext::ResolveObjects(const SceneFields& fields, const char* key,
-                                       std::vector<Ref<GameObject>>& targets) {
-  std::vector<std::string> names;
-  fields.Read(key, names);
-  if (names.empty()) return;
-  AfterBuild([this, names, owner = fields.owner(), &targets] {
-    targets.clear();
-    for (const auto& name : names) {
-      GameObject* object = FindObject(name);
-      if (!object) WarnMissing(owner, name);
-      targets.emplace_back(object);
-    }
-  });
 }

@@ -5,13 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "content/SceneFields.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 
 // The state of one scene or template build. Components read their own values at
 // once; references to other objects are resolved after every object of the build
-// exists, because scene files may name an object before describing it.
+// exists (AfterBuild), because scene files may name an object before describing it.
 class SceneBuildContext final {
  public:
   explicit SceneBuildContext(Scene& scene) : scene_(scene) {}
@@ -29,26 +27,6 @@ class SceneBuildContext final {
   // "Head", and each zombie must find its own.
   GameObject* FindNear(const GameObject& self, std::string_view name) const;
   void NoteBuilt(GameObject& object) { built_.push_back(&object); }
-
-  // Sets `target` to the object named by the text value `key`, after the build. A
-  // name that matches nothing logs a warning and leaves the reference empty.
-  void ResolveObject(const SceneFields& fields, const char* key, Ref<GameObject>& target);
-  void ResolveObjects(const SceneFields& fields, const char* key, std::vector<Ref<GameObject>>& targets);
-  // The same for a component of type T on the named object.
-  template <class T>
-  void ResolveComponent(const SceneFields& fields, const char* key, Ref<T>& target) {
-    std::string name;
-    fields.Read(key, name);
-    if (name.empty()) return;
-    AfterBuild([this, name, owner = fields.owner(), &target] {
-      GameObject* object = FindObject(name);
-      T* component = object ? object->GetComponent<T>() : nullptr;
-      if (!component) WarnMissing(owner, name);
-      target.Reset(component);
-    });
-  }
-
-  static void WarnMissing(const std::string& owner, const std::string& name);
 
  private:
   Scene& scene_;

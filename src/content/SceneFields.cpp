@@ -1,7 +1,6 @@
 #include "content/SceneFields.h"
 
 #include "common/Log.h"
-#include "content/FieldDirectory.h"
 #include "platform/data/DataFile.h"
 
 const nlohmann::json* SceneFields::Raw(const char* key) const {
@@ -17,7 +16,6 @@ bool SceneFields::Read(const char* key, int& field) const {
   const nlohmann::json* value = Raw(key);
   const bool read = value && DataFile::ToInt(*value, field);
   if (value && !read) Warn(key, "an integer");
-  FieldDirectory::Note(*this, key, field);
   return read;
 }
 
@@ -25,7 +23,6 @@ bool SceneFields::Read(const char* key, float& field) const {
   const nlohmann::json* value = Raw(key);
   const bool read = value && DataFile::ToFloat(*value, field);
   if (value && !read) Warn(key, "a finite number");
-  FieldDirectory::Note(*this, key, field);
   return read;
 }
 
@@ -37,7 +34,6 @@ bool SceneFields::Read(const char* key, bool& field) const {
   } else if (value) {
     Warn(key, "true or false");
   }
-  FieldDirectory::Note(*this, key, field);
   return read;
 }
 
@@ -49,7 +45,6 @@ bool SceneFields::Read(const char* key, std::string& field) const {
   } else if (value) {
     Warn(key, "a text");
   }
-  FieldDirectory::Note(*this, key, field);
   return read;
 }
 
@@ -72,7 +67,6 @@ bool SceneFields::Read(const char* key, Vec2& field) const {
   const nlohmann::json* value = Raw(key);
   const bool read = value && ReadVec2(*value, field);
   if (value && !read) Warn(key, "a pair [x, y]");
-  FieldDirectory::Note(*this, key, field);
   return read;
 }
 
@@ -103,13 +97,11 @@ bool ReadArray(const SceneFields& fields, const char* key, std::vector<T>& field
 
 bool SceneFields::Read(const char* key, std::vector<int>& field) const {
   const bool read = ReadArray(*this, key, field, DataFile::ToInt, "a list of integers");
-  FieldDirectory::Note(*this, key, field);
   return read;
 }
 
 bool SceneFields::Read(const char* key, std::vector<float>& field) const {
   const bool read = ReadArray(*this, key, field, DataFile::ToFloat, "a list of finite numbers");
-  FieldDirectory::Note(*this, key, field);
   return read;
 }
 
@@ -122,6 +114,5 @@ bool SceneFields::Read(const char* key, std::vector<std::string>& field) const {
         return true;
       },
       "a list of texts");
-  FieldDirectory::Note(*this, key, field);
   return read;
 }

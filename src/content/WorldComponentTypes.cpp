@@ -1,7 +1,6 @@
-// Scene-data factories for the world objects. Object references are object names,
-// looked for in the component's own object tree first, then in each wider tree around
-// it, then anywhere in the scene: every copy of a zombie template has a "Head", and
-// each zombie must find its own.
+// Field tables of the world objects. Object references are object names, found by
+// the one rule of content/FieldTable.h: every copy of a zombie template has a
+// "Head", and each zombie must find its own.
 #include "content/WorldComponentTypes.h"
 
 #include <map>
@@ -40,264 +39,155 @@
 
 namespace {
 
-GameObject* FindInTree(const Transform& root, const std::string& name) {
-  if (root.gameObject().name == name) return &root.gameObject();
-  for (int i = 0; i < root.childCount(); ++i) {
-    if (GameObject* found = FindInTree(*root.GetChild(i), name)) return found;
-  }
-  return nullptr;
-}
-
-GameObject* FindNear(const GameObject& self, const std::string& name, const SceneBuildContext& context) {
-  for (const Transform* around = &self.transform(); around; around = around->parent()) {
-    if (GameObject* found = FindInTree(*around, name)) return found;
-  }
-  return context.FindObject(name);
-}
-
-void NearObject(GameObject& self, const SceneFields& fields, const char* key, SceneBuildContext& context,
-                Ref<GameObject>& target) {
-  std::string name;
-  fields.Read(key, name);
-  if (name.empty()) return;
-  context.AfterBuild([&self, &context, &target, name, owner = fields.owner()] {
-    GameObject* found = FindNear(self, name, context);
-    if (!found) SceneBuildContext::WarnMissing(owner, name);
-    target.Reset(found);
-  });
-}
-
-template <class T>
-void NearComponent(GameObject& self, const SceneFields& fields, const char* key, SceneBuildContext& context,
-                   Ref<T>& target) {
-  std::string name;
-  fields.Read(key, name);
-  if (name.empty()) return;
-  context.AfterBuild([&self, &context, &target, name, owner = fields.owner()] {
-    GameObject* found = FindNear(self, name, context);
-    T* component = found ? found->GetComponent<T>() : nullptr;
-    if (!component) SceneBuildContext::WarnMissing(owner, name);
-    target.Reset(component);
-  });
-}
-
-// Every component of type T on each named object, in the order named.
-template <class T>
-void NearComponents(GameObject& self, const SceneFields& fields, const char* key, SceneBuildContext& context,
-                    std::vector<Ref<T>>& targets) {
-  std::vector<std::string> names;
-  fields.Read(key, names);
-  if (names.empty()) return;
-  context.AfterBuild([&self, &context, &targets, names, owner = fields.owner()] {
-    targets.clear();
-    for (const auto& name : names) {
-      GameObject* found = FindNear(self, name, context);
-      const std::vector<T*> components = found ? found->GetComponents<T>() : std::vector<T*>{};
-      if (components.empty()) SceneBuildContext::WarnMissing(owner, name);
-      for (T* component : components) targets.emplace_back(component);
-    }
-  });
-}
-
-void NearObjects(GameObject& self, const SceneFields& fields, const char* key, SceneBuildContext& context,
-                 std::vector<Ref<GameObject>>& targets) {
-  std::vector<std::string> names;
-  fields.Read(key, names);
-  if (names.empty()) return;
-  context.AfterBuild([&self, &context, &targets, names, owner = fields.owner()] {
-    targets.clear();
-    for (const auto& name : names) {
-      GameObject* found = FindNear(self, name, context);
-      if (!found) SceneBuildContext::WarnMissing(owner, name);
-      targets.emplace_back(found);
-    }
-  });
-}
-
-// {"type": "PoseAnimator", "defaultClip": "Walk", "speed": 1, "clips": [{"name", "length",
-//  "loop", "tracks": [{"bone": "ArmL", "keys": [[time, degrees], ...]}]}]}
-void MakePoseAnimator(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  PoseAnimator& animator = object.AddComponent<PoseAnimator>();
-  fields.Read("defaultClip", animator.defaultClip);
-  fields.Read("speed", animator.speed);
-  const nlohmann::json* clips = fields.Raw("clips");
-  if (!clips) return;
-  if (!clips->is_array()) return fields.Warn("clips", "a list of clips");
-  for (const auto& description : *clips) {
-    PoseClip clip;
-    const SceneFields clipFields(description, fields.owner() + ", clip");
-    clipFields.Read("name", clip.name);
-    clipFields.Read("length", clip.length);
-    clipFields.Read("loop", clip.loop);
-    if (const nlohmann::json* tracks = clipFields.Raw("tracks"); tracks && tracks->is_array()) {
-      for (const auto& trackDescription : *tracks) {
-        PoseClip::Track track;
-        const SceneFields trackFields(trackDescription, clipFields.owner() + ", track");
-        trackFields.Read("bone", track.bone);
-        if (const nlohmann::json* keys = trackFields.Raw("keys"); keys && keys->is_array()) {
-          for (const auto& key : *keys) {
-            Vec2 pair;
-            if (ReadVec2(key, pair)) {
-              track.keys.push_back({pair.x, pair.y});
-            } else {
-              trackFields.Warn("keys", "a list of [time, degrees]");
+// "clips": [{"name", "length", "loop", "tracks": [{"bone": "ArmL", "keys": [[time, degrees], ...]}]}]
+Structured Clips(PoseAnimator& animator) {
+  return {[&animator](const SceneFields& fields, const char* key, SceneBuildContext&) {
+    const nlohmann::json& clips = *fields.Raw(key);
+    if (!clips.is_array()) return fields.Warn(key, "a list of clips");
+    for (const auto& description : clips) {
+      PoseClip clip;
+      const SceneFields clipFields(description, fields.owner() + ", clip");
+      clipFields.Read("name", clip.name);
+      clipFields.Read("length", clip.length);
+      clipFields.Read("loop", clip.loop);
+      if (const nlohmann::json* tracks = clipFields.Raw("tracks"); tracks && tracks->is_array()) {
+        for (const auto& trackDescription : *tracks) {
+          PoseClip::Track track;
+          const SceneFields trackFields(trackDescription, clipFields.owner() + ", track");
+          trackFields.Read("bone", track.bone);
+          if (const nlohmann::json* keys = trackFields.Raw("keys"); keys && keys->is_array()) {
+            for (const auto& pairText : *keys) {
+              Vec2 pair;
+              if (ReadVec2(pairText, pair)) {
+                track.keys.push_back({pair.x, pair.y});
+              } else {
+                trackFields.Warn("keys", "a list of [time, degrees]");
+              }
             }
           }
+          clip.tracks.push_back(std::move(track));
         }
-        clip.tracks.push_back(std::move(track));
       }
+      animator.clips.push_back(std::move(clip));
     }
-    animator.clips.push_back(std::move(clip));
-  }
+  }};
 }
 
-void MakeLimbSolver(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  LimbSolver2D& solver = object.AddComponent<LimbSolver2D>();
-  NearObject(object, fields, "upper", context, solver.upper);
-  NearObject(object, fields, "lower", context, solver.lower);
-  NearObject(object, fields, "effector", context, solver.effector);
-  NearObject(object, fields, "target", context, solver.target);
-  fields.Read("weight", solver.weight);
-  fields.Read("bendPositive", solver.bendPositive);
+// "boxEffects": [effect, ...], each a box effect's name or description (BoxEffectData).
+Structured Effects(std::vector<std::shared_ptr<BoxEffect>>& effects) {
+  return {[&effects](const SceneFields& fields, const char* key, SceneBuildContext&) {
+    const nlohmann::json& list = *fields.Raw(key);
+    if (!list.is_array()) return fields.Warn(key, "a list of box effects");
+    for (const auto& effect : list) effects.push_back(BoxEffectData::Read(effect, fields.owner() + ", " + key));
+  }};
 }
 
-void MakeRagdoll(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  Ragdoll& ragdoll = object.AddComponent<Ragdoll>();
-  fields.Read("id", ragdoll.id);
-  NearComponent(object, fields, "animator", context, ragdoll.animator);
-  NearComponents(object, fields, "colliders", context, ragdoll.colliders);
-  NearComponents(object, fields, "joints", context, ragdoll.joints);
-  NearComponents(object, fields, "rbs", context, ragdoll.rbs);
-  NearComponents(object, fields, "solvers", context, ragdoll.solvers);
-  NearObjects(object, fields, "parts", context, ragdoll.parts);
-  // One slot per car collider the zombie may be pinned to; a car has a handful.
-  constexpr int kMaxCarColliderSlots = 64;
-  int slots = 0;
-  fields.Read("carColliderSlots", slots);
-  if (slots < 0 || slots > kMaxCarColliderSlots) {
-    fields.Warn("carColliderSlots", "a count 0..64");
-    slots = 0;
-  }
-  ragdoll.carColliders.resize(static_cast<std::size_t>(slots));
-  NearComponent(object, fields, "bodyRb", context, ragdoll.bodyRb);
-  NearObject(object, fields, "mainSpine", context, ragdoll.mainSpine);
-  NearComponent(object, fields, "blood", context, ragdoll.blood);
-  NearComponent(object, fields, "fire", context, ragdoll.fire);
-  NearComponent(object, fields, "fire_add", context, ragdoll.fire_add);
-  NearComponent(object, fields, "audioSource", context, ragdoll.audioSource);
-  fields.Read("laugh", ragdoll.laugh);
-  fields.Read("shit", ragdoll.shit);
-  fields.Read("bloodStrip", ragdoll.bloodStrip);
-  ReadLocalizedText(fields, "killText1", ragdoll.killText1);
-  NearObject(object, fields, "wheel", context, ragdoll.wheel);
-  NearObject(object, fields, "spine1", context, ragdoll.spine1);
-  NearObject(object, fields, "spine2", context, ragdoll.spine2);
+Structured Effect(std::shared_ptr<BoxEffect>& effect) {
+  return {[&effect](const SceneFields& fields, const char* key, SceneBuildContext&) {
+    effect = BoxEffectData::Read(*fields.Raw(key), fields.owner());
+  }};
 }
 
-void ReadDestroyObj(DestroyObj& box, GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  fields.Read("destractable", box.destractable);
-  NearComponent(object, fields, "audioSource", context, box.audioSource);
-  fields.Read("clip", box.clip);
+// Every breakable box: "destractable" (the broken pieces' template), "audioSource",
+// "clip" (the breaking sound).
+template <class V>
+void BreakableFields(DestroyObj& c, V& v) {
+  v("destractable", c.destractable);
+  v("audioSource", c.audioSource);
+  v("clip", c.clip, NameOf::Clip);
 }
 
-void ReadEffectBox(DestroyEffectObj& box, GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  ReadDestroyObj(box, object, fields, context);
-  fields.Read("effectable", box.effectable);
-  if (const nlohmann::json* effects = fields.Raw("boxEffects"); effects && effects->is_array()) {
-    for (const auto& effect : *effects) box.boxEffects.push_back(BoxEffectData::Read(effect, fields.owner() + ", boxEffects"));
-  }
+// A box that opens with effects: "effectable" (the opening effect's template), "boxEffects".
+template <class V>
+void EffectBoxFields(DestroyEffectObj& c, V& v) {
+  BreakableFields(c, v);
+  v("effectable", c.effectable);
+  v("boxEffects", Effects(c.boxEffects));
 }
 
-void MakeDestroyObj(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  ReadDestroyObj(object.AddComponent<DestroyObj>(), object, fields, context);
-}
-
-void MakeDestroyPlank(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  ReadDestroyObj(object.AddComponent<DestroyPlank>(), object, fields, context);
-}
-
-void MakeDestroyEffectObj(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  ReadEffectBox(object.AddComponent<DestroyEffectObj>(), object, fields, context);
-}
-
-void MakeDestroySpecificObj(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  DestroySpecificObj& box = object.AddComponent<DestroySpecificObj>();
-  ReadEffectBox(box, object, fields, context);
-  if (const nlohmann::json* effect = fields.Raw("boxEffect")) box.boxEffect = BoxEffectData::Read(*effect, fields.owner());
-}
-
-void MakeBarrel(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  BarrelDestroy& barrel = object.AddComponent<BarrelDestroy>();
-  NearComponent(object, fields, "ps", context, barrel.ps);
-  NearObject(object, fields, "explosion", context, barrel.explosion);
-  NearComponent(object, fields, "aus", context, barrel.aus);
-}
-
-void MakeBoxPiece(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  BoxPiece& piece = object.AddComponent<BoxPiece>();
-  fields.Read("forceDir", piece.forceDir);
-  fields.Read("spin", piece.spin);
-}
-
-void MakeWeapon(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  Weapon& weapon = object.AddComponent<Weapon>();
-  NearObject(object, fields, "gunShot", context, weapon.gunShot);
-  fields.Read("projectile", weapon.projectile);
-  NearObject(object, fields, "startPoint", context, weapon.startPoint);
-  NearComponent(object, fields, "patronCountText", context, weapon.patronCountText);
-}
-
-void MakeProjectile(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  fields.Read("explosionGL", object.AddComponent<Projectile>().explosionGL);
-}
-
-void MakeRocketGun(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  RocketGun& gun = object.AddComponent<RocketGun>();
-  fields.Read("rocket", gun.rocket);
-  NearObject(object, fields, "startPoint", context, gun.startPoint);
-  NearComponent(object, fields, "recRocket", context, gun.recRocket);
-}
-
-void MakeRocket(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  Rocket& rocket = object.AddComponent<Rocket>();
-  fields.Read("speed", rocket.speed);
-  fields.Read("dir", rocket.dir);
-  fields.Read("explosionR", rocket.explosionR);
-}
-
-void MakeSaw(GameObject& object, const SceneFields& fields, SceneBuildContext&) {
-  fields.Read("step", object.AddComponent<Saw>().step);
-}
-
-void MakeFollowView(GameObject& object, const SceneFields& fields, SceneBuildContext& context) {
-  FollowView& follow = object.AddComponent<FollowView>();
-  NearObject(object, fields, "target", context, follow.target);
-  fields.Read("offset", follow.offset);
-}
-
-template <class T>
-void MakePlain(GameObject& object, const SceneFields&, SceneBuildContext&) {
-  object.AddComponent<T>();
-}
+// One slot per car collider the zombie may be pinned to; a car has a handful.
+constexpr int kMaxCarColliderSlots = 64;
 
 }  // namespace
 
 void RegisterWorldComponents(ComponentRegistry& registry) {
-  registry.Register("PoseAnimator", MakePoseAnimator);
-  registry.Register("LimbSolver2D", MakeLimbSolver);
-  registry.Register("Ragdoll", MakeRagdoll);
-  registry.Register("ZombieDetect", MakePlain<ZombieDetect>);
-  registry.Register("CarDetect", MakePlain<CarDetect>);
-  registry.Register("FollowView", MakeFollowView);
-  registry.Register("DestroyObj", MakeDestroyObj);
-  registry.Register("DestroyPlank", MakeDestroyPlank);
-  registry.Register("DestroyEffectObj", MakeDestroyEffectObj);
-  registry.Register("DestroySpecificObj", MakeDestroySpecificObj);
-  registry.Register("BarrelDestroy", MakeBarrel);
-  registry.Register("BoxPiece", MakeBoxPiece);
-  registry.Register("Weapon", MakeWeapon);
-  registry.Register("Projectile", MakeProjectile);
-  registry.Register("RocketGun", MakeRocketGun);
-  registry.Register("Rocket", MakeRocket);
-  registry.Register("Saw", MakeSaw);
+  registry.Add<PoseAnimator>("PoseAnimator", [](PoseAnimator& c, auto& v) {
+    v("defaultClip", c.defaultClip);
+    v("speed", c.speed);
+    v("clips", Clips(c));
+  });
+  registry.Add<LimbSolver2D>("LimbSolver2D", [](LimbSolver2D& c, auto& v) {
+    v("upper", c.upper);
+    v("lower", c.lower);
+    v("effector", c.effector);
+    v("target", c.target);
+    v("weight", c.weight);
+    v("bendPositive", c.bendPositive);
+  });
+  registry.Add<Ragdoll>("Ragdoll", [](Ragdoll& c, auto& v) {
+    v("id", c.id);
+    v("animator", c.animator);
+    v("colliders", AllOn<Collider>{c.colliders});
+    v("joints", AllOn<HingeJoint2D>{c.joints});
+    v("rbs", AllOn<Rigidbody2D>{c.rbs});
+    v("solvers", AllOn<LimbSolver2D>{c.solvers});
+    v("parts", c.parts);
+    v("carColliderSlots",
+      Property<int>{[&c] { return static_cast<int>(c.carColliders.size()); },
+                    [&c](int slots) { c.carColliders.resize(static_cast<std::size_t>(slots)); }, 0},
+      FieldRange{0, kMaxCarColliderSlots});
+    v("bodyRb", c.bodyRb);
+    v("mainSpine", c.mainSpine);
+    v("blood", c.blood);
+    v("fire", c.fire);
+    v("fire_add", c.fire_add);
+    v("audioSource", c.audioSource);
+    v("laugh", c.laugh, NameOf::Clip);
+    v("shit", c.shit, NameOf::Clip);
+    v("bloodStrip", c.bloodStrip, NameOf::Sprite);
+    v("killText1", c.killText1);
+    v("wheel", c.wheel);
+    v("spine1", c.spine1);
+    v("spine2", c.spine2);
+  });
+  registry.Add<ZombieDetect>("ZombieDetect", [](ZombieDetect&, auto&) {});
+  registry.Add<CarDetect>("CarDetect", [](CarDetect&, auto&) {});
+  registry.Add<FollowView>("FollowView", [](FollowView& c, auto& v) {
+    v("target", c.target);
+    v("offset", c.offset);
+  });
+  registry.Add<DestroyObj>("DestroyObj", [](DestroyObj& c, auto& v) { BreakableFields(c, v); });
+  registry.Add<DestroyPlank>("DestroyPlank", [](DestroyPlank& c, auto& v) { BreakableFields(c, v); });
+  registry.Add<DestroyEffectObj>("DestroyEffectObj", [](DestroyEffectObj& c, auto& v) { EffectBoxFields(c, v); });
+  registry.Add<DestroySpecificObj>("DestroySpecificObj", [](DestroySpecificObj& c, auto& v) {
+    EffectBoxFields(c, v);
+    v("boxEffect", Effect(c.boxEffect));
+  });
+  registry.Add<BarrelDestroy>("BarrelDestroy", [](BarrelDestroy& c, auto& v) {
+    v("ps", c.ps);
+    v("explosion", c.explosion);
+    v("aus", c.aus);
+  });
+  registry.Add<BoxPiece>("BoxPiece", [](BoxPiece& c, auto& v) {
+    v("forceDir", c.forceDir);
+    v("spin", c.spin);
+  });
+  registry.Add<Weapon>("Weapon", [](Weapon& c, auto& v) {
+    v("gunShot", c.gunShot);
+    v("projectile", c.projectile);  // the bomb's template
+    v("startPoint", c.startPoint);
+    v("patronCountText", c.patronCountText);
+  });
+  registry.Add<Projectile>("Projectile", [](Projectile& c, auto& v) { v("explosionGL", c.explosionGL); });
+  registry.Add<RocketGun>("RocketGun", [](RocketGun& c, auto& v) {
+    v("rocket", c.rocket);  // the rocket's template
+    v("startPoint", c.startPoint);
+    v("recRocket", c.recRocket);
+  });
+  registry.Add<Rocket>("Rocket", [](Rocket& c, auto& v) {
+    v("speed", c.speed);
+    v("dir", c.dir);
+    v("explosionR", c.explosionR);
+  });
+  registry.Add<Saw>("Saw", [](Saw& c, auto& v) { v("step", c.step); });
 }

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "object A: scene value \"children\" should be a list of objects"},
         DamagedScene{"HugeSlotCount",
                      R"({"name": "A", "components": [{"type": "Ragdoll", "carColliderSlots": 2000000000}]})",
-                     "\"carColliderSlots\" should be a count 0..64"},
+                     "\"carColliderSlots\" should be a whole number in 0..64"},
         DamagedScene{"PointNotNumber",
                      R"({"name": "A", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1, "x"], [1, 1]]}]})",
                      "object A, PolygonCollider2D: scene value \"points\" should be a list of pairs"}),

@@ -44,7 +44,7 @@ TEST(DataCheckTest, ListsEveryProblemOfADamagedDataFolder) {
   const std::string report = out.str();
   for (const char* expected : {
            "templates/Saw.json, object Object: \"name\" should be a text",
-           "templates/Saw.json, object (unnamed): unknown key \"positon\"",
+           "templates/Saw.json, object Object: unknown key \"positon\"; ignored",
            "no sound \"boxBreakk\" in audio/clips.json",
            "scenes/StartScene.json: an \"include\" entry is not a plain file name",
            "art: broken.json skipped: sprite box: a rect needs four numbers",
