@@ -1,11 +1,10 @@
 #include "ReplayViewer.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <iostream>
 
 #include "platform/scene/Time.h"
+#include "platform/system/WindowEvent.h"
 
 namespace {
 
@@ -32,39 +31,43 @@ void ReplayViewer::Press(Key key) {
   }
 }
 
-bool ReplayViewer::TakeEvent(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_KEYDOWN:
-      if (event.key.repeat != 0) return true;
-      switch (event.key.keysym.sym) {
-        case SDLK_SPACE:
-        case SDLK_p: Press(Key::Pause); break;
-        case SDLK_1: Press(Key::Speed1); break;
-        case SDLK_2: Press(Key::Speed2); break;
-        case SDLK_4: Press(Key::Speed4); break;
-        case SDLK_r: Press(Key::Restart); break;
-        case SDLK_ESCAPE: Press(Key::Quit); break;
+bool ReplayViewer::TakeEvent(const WindowEvent& event) {
+  using Kind = WindowEvent::Kind;
+  switch (event.kind) {
+    case Kind::KeyDown:
+      if (event.repeat) return true;
+      switch (event.key) {
+        case WindowEvent::Key::Space:
+        case WindowEvent::Key::P: Press(Key::Pause); break;
+        case WindowEvent::Key::Digit1: Press(Key::Speed1); break;
+        case WindowEvent::Key::Digit2: Press(Key::Speed2); break;
+        case WindowEvent::Key::Digit4: Press(Key::Speed4); break;
+        case WindowEvent::Key::R: Press(Key::Restart); break;
+        case WindowEvent::Key::Escape: Press(Key::Quit); break;
         default: break;
       }
       return true;
-    case SDL_WINDOWEVENT:
-      if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+    case Kind::FocusLost:
       paused_ = true;
       return true;
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
+    case Kind::KeyUp:
+    case Kind::Text:
+    case Kind::PointerDown:
+    case Kind::PointerUp:
+    case Kind::PadButtonDown:
+    case Kind::PadButtonUp:
+    case Kind::PadAxis:
       return true;
-    default:
+    case Kind::PointerMove:
+      // The mouse moving still shows the cursor the window hid; a finger is the viewer's.
+      return !event.mouse();
+    case Kind::Quit:
+    case Kind::FocusGained:
+    case Kind::Resized:
+    case Kind::PadRemoved:
       return false;
   }
+  return false;
 }
 
 float ReplayViewer::Advance(double realSeconds) {

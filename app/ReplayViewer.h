@@ -4,7 +4,7 @@
 
 #include "ReplayPlayback.h"
 
-union SDL_Event;
+struct WindowEvent;
 
 // A replay in the window: the recorded frames run on the window's clock at the
 // chosen speed, and the player's input drives the viewer instead of the game
@@ -16,7 +16,7 @@ class ReplayViewer final {
 
   void Start();
   // True when the event is the viewer's (every input event is: the game gets none).
-  bool TakeEvent(const SDL_Event& event);
+  bool TakeEvent(const WindowEvent& event);
   // Runs as many recorded frames as `realSeconds` at the speed covers; returns the
   // game seconds they ran (0 while paused or after the end).
   float Advance(double realSeconds);

@@ -6,19 +6,16 @@
 class GameSession;
 class ReplayViewer;
 
-// The game in a real window: SDL2, resizable, F11 for fullscreen, opened as the
-// player left it (size and fullscreen are kept in the store) unless the command
-// line says otherwise. Frames run at the display's rate (physics keeps its fixed
-// step inside the frame loop), each one rendered; mouse, touch, keyboard and game
-// controllers (hot-plugged) press the UI's buttons; outside a race the arrows, the
-// d-pad and the stick move a focus ring between buttons. Losing the focus opens the
-// race's pause window; the mouse cursor hides while a race is driven and the mouse
-// rests. It ends when the window closes or the game asks to quit.
+// The game in a real window (WindowLoop on the platform's WindowHost): resizable,
+// F11 for fullscreen, opened as the player left it (size and fullscreen are kept in
+// the store) unless the command line says otherwise. Frames run at the display's
+// rate (physics keeps its fixed step inside the frame loop), each one rendered. It
+// ends when the window closes or the game asks to quit.
 class WindowMode final {
  public:
   explicit WindowMode(GameSession& session, WindowRequest request = {}) : session_(session), request_(request) {}
 
-  // True when SDL finds a real display: not the dummy or offscreen drivers that
+  // True when the window system finds a real display: not the dummy or offscreen drivers that
   // tests and headless machines use.
   static bool DisplayAvailable();
 
@@ -27,8 +24,8 @@ class WindowMode final {
   // running game use it alike.
   static RenderOptions CurrentRenderOptions(int width, int height);
 
-  // Boots the game, then loads the race once the start scene runs (there is no
-  // menu to go through yet). Returns the process exit code.
+  // Opens the window and runs the game (or the replay viewer) until it ends.
+  // Returns the process exit code.
   int Run();
 
   // Shows a replay instead of the game: the viewer starts it and takes the input.

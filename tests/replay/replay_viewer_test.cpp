@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <sstream>
 
 #include "GameSession.h"
@@ -9,6 +7,7 @@
 #include "ReplayPlayback.h"
 #include "ReplayViewer.h"
 #include "common/Log.h"
+#include "platform/system/WindowEvent.h"
 #include "replay/ReplayFile.h"
 #include "support/TempDir.h"
 
@@ -35,10 +34,10 @@ Replay RecordShortRun(const TempDir& dir) {
   return read.replay ? *read.replay : Replay{};
 }
 
-SDL_Event KeyDown(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = key;
+WindowEvent KeyDown(WindowEvent::Key key) {
+  WindowEvent event;
+  event.kind = WindowEvent::Kind::KeyDown;
+  event.key = key;
   return event;
 }
 
@@ -56,22 +55,22 @@ TEST(ReplayViewerTest, PausesRunsTwiceAndFourTimesAsFastRestartsAndEnds) {
 
   viewer.Advance(10 * kFrame);
   EXPECT_EQ(playback.frame(), 10u);
-  EXPECT_TRUE(viewer.TakeEvent(KeyDown(SDLK_2)));
+  EXPECT_TRUE(viewer.TakeEvent(KeyDown(WindowEvent::Key::Digit2)));
   viewer.Advance(10 * kFrame);
   EXPECT_EQ(playback.frame(), 30u);
   viewer.Press(ReplayViewer::Key::Speed4);
   viewer.Advance(5 * kFrame);
   EXPECT_EQ(playback.frame(), 50u);
 
-  EXPECT_TRUE(viewer.TakeEvent(KeyDown(SDLK_SPACE)));
+  EXPECT_TRUE(viewer.TakeEvent(KeyDown(WindowEvent::Key::Space)));
   EXPECT_EQ(viewer.Advance(1.0), 0.0f);
   EXPECT_EQ(playback.frame(), 50u);
   EXPECT_NE(viewer.Status().find("paused"), std::string::npos) << viewer.Status();
   viewer.Press(ReplayViewer::Key::Pause);
 
   // The player's own input never reaches the game while a replay plays.
-  SDL_Event click{};
-  click.type = SDL_MOUSEBUTTONDOWN;
+  WindowEvent click;
+  click.kind = WindowEvent::Kind::PointerDown;
   EXPECT_TRUE(viewer.TakeEvent(click));
 
   viewer.Press(ReplayViewer::Key::Restart);
@@ -83,7 +82,7 @@ TEST(ReplayViewerTest, PausesRunsTwiceAndFourTimesAsFastRestartsAndEnds) {
   EXPECT_EQ(playback.Difference(), "");
   EXPECT_NE(viewer.Status().find("the end of the run"), std::string::npos) << viewer.Status();
 
-  EXPECT_TRUE(viewer.TakeEvent(KeyDown(SDLK_ESCAPE)));
+  EXPECT_TRUE(viewer.TakeEvent(KeyDown(WindowEvent::Key::Escape)));
   EXPECT_TRUE(viewer.quitRequested());
 }
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// The ads room (platform/ads): rewarded video ads and the game's own house ads.
+// AdService (below) is the interface the game asks; HouseAdService shows the game's
+// own ads, HeadlessAdService is the one tests script, HouseAd is the house ad's
+// window component. No outside library.
+
 #include <functional>
 #include <string>
 #include <utility>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The animation room (platform/animation): things that move by rule rather than by
+// physics. Animation (below), the main class, plays named clips on an object;
+// PoseAnimator and PoseClip pose a ragdoll's limbs, LimbSolver2D and TwoBoneIK reach
+// a limb for a point. It includes the scene room and the standard library only.
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,11 @@
 #pragma once
 
+// The audio room (platform/audio): the game's sound. AudioMixer (below), the main
+// class, holds the mix of the four groups; AudioSource is the component that plays
+// a clip; ClipBank and ClipSynthesizer make the clips from the sound data;
+// AudioDevice plays the mix through OpenAL; GameAudio starts and stops it all.
+// OpenAL stays inside AudioDevice.cpp.
+
 #include <array>
 #include <filesystem>
 #include <map>

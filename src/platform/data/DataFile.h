@@ -1,5 +1,10 @@
 #pragma once
 
+// The data room (platform/data): reading the game's own data files. DataFile (below)
+// reads a JSON file safely, DataPaths says where the data folder is, and Json writes
+// and reads plain records through their list of fields (VisitFields). It includes
+// nlohmann-json and the standard library only.
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>

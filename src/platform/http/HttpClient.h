@@ -1,5 +1,11 @@
 #pragma once
 
+// The http room (platform/http): requests to the rating server. HttpClient (below),
+// the main class, sends form POSTs with libcurl without holding up a frame
+// (HttpClientWeb.cpp through the browser's fetch instead); HttpRequest is one
+// request's state as the game polls it, HttpAddress checks an address. libcurl
+// stays in HttpClient.cpp.
+
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -1,5 +1,12 @@
 #pragma once
 
+// The input room (platform/input): player input turned into button presses.
+// ControlHolds (below) is who holds which button; KeyBindings, PadBindings and
+// GamepadRouter map keys and controllers to buttons, PointerRouter and ScrollDrags
+// take the mouse and fingers, FocusNavigator moves a focus between buttons,
+// TextEntry types into fields. It names no windowing library: the window loop feeds
+// it events from platform/system's WindowHost.
+
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,5 +1,12 @@
 #pragma once
 
+// The physics room (platform/physics): the 2D physics on Box2D. PhysicsWorld (below),
+// the main class, is one scene's world and its step; Rigidbody2D, the colliders and
+// the joints are its components; Physics2D answers queries (raycasts, overlaps);
+// ContactLedger turns Box2D's contacts into the scene's contact calls. Box2D is
+// included only by this room's .cpp files; its objects pass between them as
+// NativeHandle tokens.
+
 #include <cstdint>
 #include <memory>
 #include <optional>

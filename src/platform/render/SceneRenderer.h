@@ -1,5 +1,12 @@
 #pragma once
 
+// The render room (platform/render): pictures of a scene. SceneRenderer (below), the
+// main class, draws what the window shows, on SDL's renderer through ShapeBatch (the
+// shared triangles) and UiLayout (where UI elements sit); Screenshot renders
+// offscreen, DebugView draws the debug picture, ArtLibrary holds the vector art,
+// Camera, SpriteRenderer and ParticleSystem are the components it draws. SDL and
+// SDL_image stay in the .cpp files.
+
 #include <memory>
 
 #include "platform/physics/NativeHandle.h"

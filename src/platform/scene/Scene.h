@@ -1,5 +1,13 @@
 #pragma once
 
+// The scene room (platform/scene): the engine's core, which every other room builds
+// on. Scenes of GameObjects with a Transform and Components, weak references (Ref),
+// contacts as components receive them, the frame loop and its fixed step, time, the
+// seeded random source and the game's outside events. Its main class is Scene; the
+// frame loop that runs one is FrameLoop. It includes src/common and the standard
+// library (and the audio mixer, which the frame loop tells of a pause); no
+// windowing, physics or storage library.
+
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,5 +1,11 @@
 #pragma once
 
+// The store room (platform/store): the player's preferences and progress on disk.
+// PrefsStore keeps them in one SQLite file (PrefsStoreWorker syncs it to the disk on
+// a thread of its own, StorePath chooses where it lives), WebStorage mounts a
+// browser's IndexedDB under it, and PlayerPrefs below is what game code calls.
+// Only this room's .cpp files include SQLite.
+
 #include <string>
 #include <string_view>
 

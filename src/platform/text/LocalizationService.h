@@ -1,5 +1,10 @@
 #pragma once
 
+// The text room (platform/text): words on screen. LocalizationService (below), the
+// main class, loads the string tables of each language; FontSet draws text with
+// SDL_ttf, each run of a string in the font that has its glyphs; NumberFormat writes numbers as a
+// language writes them. SDL_ttf stays inside FontSet.cpp.
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,5 +1,11 @@
 #pragma once
 
+// The ui room (platform/ui): the components of the screen's UI. Canvas (below) is
+// the root every UI element sits under; Image, Text, Button, Slider, ScrollView and
+// InputField are the elements, Anchor pins one to a screen edge, LocalizeText
+// translates a Text. They hold their state and callbacks: platform/render draws
+// them and platform/input presses them. No outside library.
+
 #include "platform/scene/Component.h"
 
 // The root of the screen's UI. Objects under a canvas are placed in pixels of the
