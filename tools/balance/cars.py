@@ -104,8 +104,10 @@ def samples(events):
 
 def measure(car, grounds):
     probe = "wait 0.25\nprint value car.x\nprint value car.vx\nprint value car.fuel\n"
+    # On the flat every 0.05 s, so that the times to a speed tell the cars apart.
+    fine = probe.replace("wait 0.25", "wait 0.05")
     script = choose(car) + "set pref int CurrentMap 1\nset pref int CurrentStage 1\nscene Map1\npress Gas\n"
-    rows = samples(run(script + probe * 480, grounds[0]))
+    rows = samples(run(script + fine * 2400, grounds[0]))
     start = rows[0][0] if rows else 0.0
     top = max(v for _, _, v, _ in rows)
     reach = next(t for t, _, v, _ in rows if v >= 0.9 * top) - start

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the ten car models as templates: data/templates/Car0.json .. Car9.json.
 
-The numbers are the cars' tuning. Later cars are heavier and faster, because the
-drive's drag, braking and tilt forces grow with the car's id. Run it again after a
-change and commit the JSON it writes.
+The numbers are the cars' tuning, made to follow the garage's bars (`tuned`): the
+speed bar sets the top speed, the power bar the motor torque for the car's weight,
+the grip bar the tires' friction; the weight follows the drive's forward push, so
+that the push helps every car alike. Run it again after a change and commit the JSON
+it writes.
 """
 import json
 import math
@@ -13,7 +15,9 @@ DATA = pathlib.Path(__file__).resolve().parents[2] / "data" / "templates"
 
 # id: body size (w, h), body mass, wheel radius, wheel mass, wheel x positions
 # (front first, then back, then third and fourth), motor torque,
-# maxSpeed, fuel, boost, consuption, boostCons, boostRec, deltaStrenght
+# maxSpeed, fuel, boost, consuption, boostCons, boostRec, deltaStrenght.
+# The masses and the torque are the proportions within a car; `tuned` scales them to
+# the car's weight, and sets maxSpeed from the speed bar.
 CARS = [
     dict(size=(3.0, 0.7), mass=380, radius=0.42, wheelMass=22, wheels=[1.15, -1.15], torque=700,
          maxSpeed=-1900, fuel=40, boost=70, consuption=6.0, boostCons=32, boostRec=5, deltaStrenght=12),
@@ -39,7 +43,7 @@ CARS = [
 
 # The garage's three bars (speed, power, grip; lit cells out of ten) that each car's
 # tuning follows: the speed bar sets the top speed, the power bar the motor torque
-# for its weight, the grip bar its tires' friction.
+# for its weight, the grip bar its tires' friction (and so the steepest climb).
 BARS = [(3, 2, 4), (3, 3, 3), (4, 4, 5), (8, 3, 5), (7, 6, 7), (4, 8, 5), (5, 8, 4), (6, 9, 7), (5, 10, 7), (9, 8, 8)]
 
 
@@ -50,8 +54,20 @@ def top_speed(speed_bar):
 
 
 def tire_friction(car_id):
-    """The friction of the car's own tire material (the map scenes declare it)."""
-    return round(0.68 + 0.08 * BARS[car_id][2], 2)
+    """The friction of the car's own tire material (the map scenes declare it). It is
+    what holds a car on a climb, so it follows the grip bar; the cars whose fourth
+    wheel only rolls carry part of their weight on a wheel that does not pull, and get
+    stickier tires for it."""
+    unpowered = 1.6 if len(CARS[car_id]["wheels"]) > 3 else 1.0
+    return round((0.1 + 0.05 * BARS[car_id][2]) * unpowered, 2)
+
+
+# The drive pushes the body forward with a force of its motor target (degrees a
+# second, as newtons; cars 7 and 8 push 1.25 and 1.5 times as hard). Each car's
+# weight is set so that this push is the same share of its weight, PUSH_PER_KG
+# newtons a kilogram: then the push favours no car on a climb and its grip decides.
+PUSH_PER_KG = 2.9
+PUSH_FACTOR = {7: 1.25, 8: 1.5}
 
 
 def tuned(car_id, tuning):
@@ -59,8 +75,13 @@ def tuned(car_id, tuning):
     r = tuning["radius"]
     # The back wheel's motor speed is the car's speed over the wheel's radius (degrees).
     max_speed = -round(top_speed(speed) / (r * math.pi / 180) / 10) * 10
-    torque = round(tuning["torque"] * (0.8 + 0.1 * power) / 10) * 10
-    return {**tuning, "maxSpeed": max_speed, "torque": torque}
+    total = tuning["mass"] + len(tuning["wheels"]) * tuning["wheelMass"]
+    weight = -max_speed * PUSH_FACTOR.get(car_id, 1.0) / PUSH_PER_KG
+    scale = weight / total
+    # The motor torque keeps its share of the weight, so the car accelerates as before.
+    torque = round(tuning["torque"] * scale * (0.8 + 0.1 * power) / 10) * 10
+    return {**tuning, "maxSpeed": max_speed, "torque": torque, "mass": round(tuning["mass"] * scale),
+            "wheelMass": round(tuning["wheelMass"] * scale, 1)}
 
 
 CAR_LAYER = 6
