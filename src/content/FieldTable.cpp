@@ -64,32 +64,41 @@ void SceneFieldReader::WarnUnknownKeys(const std::set<std::string, std::less<>>&
   }
 }
 
+template <class F>
+void SceneFieldReader::NoteDefault(const F& field) {
+  if (describe_ && !rows_.empty()) rows_.back().defaultValue = FieldPrinter::Print(field);
+}
+
 // Numbers: a value outside the range is refused like one of the wrong type.
-void SceneFieldReader::operator()(const char* key, int& field, FieldOptions options, bool* given) {
-  Note(key, FieldKind::Int, options);
-  int value = field;
+template <class T>
+void SceneFieldReader::ReadNumber(const char* key, T& field, const FieldOptions& options, bool* given,
+                                  const char* what) {
+  Note(key, std::is_same_v<T, int> ? FieldKind::Int : FieldKind::Float, options);
+  NoteDefault(field);
+  T value = field;
   if (!fields_.Read(key, value)) return;
-  if (!InRange(value, options)) return Warn(key, "a whole number in " + RangeText(*options.range));
+  if (!InRange(value, options)) return Warn(key, std::string(what) + " in " + RangeText(*options.range));
   field = value;
   if (given) *given = true;
 }
 
+void SceneFieldReader::operator()(const char* key, int& field, FieldOptions options, bool* given) {
+  ReadNumber(key, field, options, given, "a whole number");
+}
+
 void SceneFieldReader::operator()(const char* key, float& field, FieldOptions options, bool* given) {
-  Note(key, FieldKind::Float, options);
-  float value = field;
-  if (!fields_.Read(key, value)) return;
-  if (!InRange(value, options)) return Warn(key, "a number in " + RangeText(*options.range));
-  field = value;
-  if (given) *given = true;
+  ReadNumber(key, field, options, given, "a number");
 }
 
 void SceneFieldReader::operator()(const char* key, bool& field, FieldOptions options, bool* given) {
   Note(key, FieldKind::Bool, options);
+  NoteDefault(field);
   if (fields_.Read(key, field) && given) *given = true;
 }
 
 void SceneFieldReader::operator()(const char* key, std::string& field, FieldOptions options, bool* given) {
   Note(key, FieldKind::Text, options);
+  NoteDefault(field);
   std::string value = field;
   if (!fields_.Read(key, value)) return;
   if (!options.choices.empty() && std::find(options.choices.begin(), options.choices.end(), value) ==
@@ -108,11 +117,13 @@ void SceneFieldReader::operator()(const char* key, std::string& field, FieldOpti
 
 void SceneFieldReader::operator()(const char* key, Vec2& field, FieldOptions options, bool* given) {
   Note(key, FieldKind::Pair, options);
+  NoteDefault(field);
   if (fields_.Read(key, field) && given) *given = true;
 }
 
 void SceneFieldReader::operator()(const char* key, std::vector<Vec2>& field, FieldOptions options, bool* given) {
   Note(key, FieldKind::PairList, options);
+  NoteDefault(field);
   const nlohmann::json* value = fields_.Raw(key);
   if (!value) return;
   std::vector<Vec2> read;
@@ -148,27 +159,34 @@ void SceneFieldReader::operator()(const char* key, std::vector<Vec2>& field, Fie
 
 void SceneFieldReader::operator()(const char* key, std::vector<int>& field, FieldOptions options) {
   Note(key, FieldKind::IntList, options);
+  NoteDefault(field);
   fields_.Read(key, field);
 }
 
 void SceneFieldReader::operator()(const char* key, std::vector<float>& field, FieldOptions options) {
   Note(key, FieldKind::FloatList, options);
+  NoteDefault(field);
   fields_.Read(key, field);
 }
 
 void SceneFieldReader::operator()(const char* key, std::vector<std::string>& field, FieldOptions options) {
   Note(key, FieldKind::TextList, options);
+  NoteDefault(field);
   fields_.Read(key, field);
 }
 
 void SceneFieldReader::operator()(const char* key, Color& field, FieldOptions options) {
   Note(key, FieldKind::Colour, options);
+  NoteDefault(field);
   ReadColours(key, &field, 0);
 }
 
 // count 0: one colour; else a list of up to `count` colours, absent entries keeping theirs.
 void SceneFieldReader::ReadColours(const char* key, Color* colours, std::size_t count) {
-  if (count > 0) Note(key, FieldKind::ColourList);
+  if (count > 0) {
+    Note(key, FieldKind::ColourList);
+    if (describe_) rows_.back().defaultValue = FieldPrinter::Print(std::vector<Color>(colours, colours + count));
+  }
   const nlohmann::json* value = fields_.Raw(key);
   if (!value) return;
   const auto readOne = [](const nlohmann::json& entry, Color& colour) {
@@ -190,6 +208,12 @@ void SceneFieldReader::ReadColours(const char* key, Color* colours, std::size_t 
 
 void SceneFieldReader::operator()(const char* key, LocalizedText& field, FieldOptions options) {
   Note(key, FieldKind::TextTable, options);
+  NoteDefault(field);
+  const nlohmann::json* value = fields_.Raw(key);
+  if (!value) return;
+  if (!value->is_string() && !value->is_array()) {
+    return Warn(key, "a text table (" + std::to_string(kLanguageCount) + " texts, or one for every language)");
+  }
   ReadLocalizedText(fields_, key, field);
 }
 

@@ -89,6 +89,7 @@ struct FieldInfo {
   std::optional<FieldRange> range;
   NameOf names = NameOf::Nothing;
   std::vector<std::string> choices;
+  nlohmann::json defaultValue;  // as the component held it before its data was read (null for objects)
   std::string refersTo;  // for objects: the component type the named object must have ("" any object)
 };
 
@@ -230,7 +231,12 @@ class SceneFieldReader final {
   void Note(const char* key, FieldKind kind, const FieldOptions& options = {},
             const std::type_info* refersTo = nullptr);
   void Warn(const char* key, const std::string& expected) const;
+  // The value of the row just noted before the data is read.
+  template <class F>
+  void NoteDefault(const F& field);
   void ReadColours(const char* key, Color* colours, std::size_t count);
+  template <class T>
+  void ReadNumber(const char* key, T& field, const FieldOptions& options, bool* given, const char* what);
 
   // The value forms the Property overload reads into (given: the key held a valid value).
   void operator()(const char* key, int& field, FieldOptions options, bool* given);

@@ -74,6 +74,8 @@ TEST_F(FieldTableTest, EachBadValueGivesOneWarningAndKeepsTheDefault) {
       {"HouseAd", R"("seconds": 0.5)", "seconds", R"(object Bad, HouseAd: scene value "seconds" should be a number in 1..10)"},
       {"Rigidbody2D", R"("bodyType": "floaty")", "bodyType",
        R"(object Bad, Rigidbody2D: scene value "bodyType" should be one of "dynamic", "kinematic", "static")"},
+      {"Championship", R"("noConnect": 7)", "noConnect",
+       R"(object Bad, Championship: scene value "noConnect" should be a text table)"},
       {"CameraMoving", R"("target": "Nobody")", "target",
        R"(object Bad, CameraMoving: "target": no object named "Nobody" in the scene)"},
       {"CarManager", R"("cameraMoving": "Plain")", "cameraMoving",
@@ -144,6 +146,41 @@ TEST_F(FieldTableTest, PrintReadsAValueBehindASetterAsItIsNowAndRefusesStructure
   EXPECT_NE(Field("Box", "Button", "onClick").find("no one printed form"), std::string::npos);
   EXPECT_NE(Field("Box", "Button", "onDrag").find("Button has no scene value onDrag"), std::string::npos);
   EXPECT_NE(Field("Box", "Text", "text").find("Box has no Text"), std::string::npos);
+}
+
+const FieldInfo* Row(const std::string& type, const std::string& name) {
+  const std::vector<FieldInfo>* rows = ComponentRegistry::Get().Rows(type);
+  if (!rows) return nullptr;
+  for (const FieldInfo& row : *rows) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+// What the data check looks up: each row's kind, range, default and what it names.
+TEST_F(FieldTableTest, ATypeDescribesItsRowsOnceBuilt) {
+  Build(R"({"name": "A", "components": [{"type": "SnapScrolling", "carCount": 3}, {"type": "CarManager"},
+                                        {"type": "AudioSource"}, {"type": "Rigidbody2D"}]})");
+  const FieldInfo* count = Row("SnapScrolling", "carCount");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->kind, FieldKind::Int);
+  ASSERT_TRUE(count->range);
+  EXPECT_EQ(count->range->min, 1.0);
+  EXPECT_EQ(count->range->max, 50.0);
+  EXPECT_EQ(count->defaultValue, 10);  // the component's own, not the 3 of this scene
+  const FieldInfo* camera = Row("CarManager", "cameraMoving");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->kind, FieldKind::Object);
+  EXPECT_EQ(camera->refersTo, "CameraMoving");
+  const FieldInfo* cars = Row("CarManager", "carControllers");
+  ASSERT_NE(cars, nullptr);
+  EXPECT_EQ(cars->kind, FieldKind::ObjectList);
+  EXPECT_EQ(cars->refersTo, "CarController");
+  ASSERT_NE(Row("AudioSource", "clip"), nullptr);
+  EXPECT_EQ(Row("AudioSource", "clip")->names, NameOf::Clip);
+  ASSERT_NE(Row("Rigidbody2D", "bodyType"), nullptr);
+  EXPECT_EQ(Row("Rigidbody2D", "bodyType")->choices, (std::vector<std::string>{"dynamic", "kinematic", "static"}));
+  EXPECT_EQ(Row("Rigidbody2D", "mass")->defaultValue, 1.0);
 }
 
 // The data check reports what the loader says about a scene, no more and no less.

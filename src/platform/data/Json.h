@@ -17,6 +17,8 @@
 //   };
 //
 // Fields may be int, float, bool, std::string or a std::vector of one of them.
+// The scene loader's field tables (content/FieldTable.h) list a component's
+// scene values in the same v(name, field) form, with visitors of their own.
 // Floats are written in the shortest form that reads back as the very same
 // single-precision value (0.05, not 0.05000000074505806): the garage compares
 // stored upgrade values with float constants by exact equality.
