@@ -6,10 +6,15 @@
 #include <string_view>
 #include <utility>
 
-// How many languages the game speaks; the language index runs 0..kLanguageCount-1:
+// The languages the game speaks, by their locale codes in language-index order:
 // 0 English, 1 French, 2 German, 3 Italian, 4 Japanese, 5 Polish, 6 Portuguese,
-// 7 Russian, 8 Spanish.
-constexpr int kLanguageCount = 9;
+// 7 Russian, 8 Spanish. This list is the one place that says which languages there
+// are and in what order (data/strings/locales.json must list the same codes, and
+// the tests say so); adding one is docs/adding-a-language.md. English stays first:
+// it is what a missing text falls back to.
+inline constexpr auto kLanguageCodes = std::to_array<std::string_view>({"en", "fr", "de", "it", "ja", "pl", "pt", "ru", "es"});
+inline constexpr int kLanguageCount = static_cast<int>(kLanguageCodes.size());
+static_assert(kLanguageCodes[0] == "en", "English is language 0, the fallback of every missing text");
 
 // One text in every language, in language-index order. A table written in code
 // must list exactly kLanguageCount entries: a missing or extra translation is a
@@ -32,11 +37,11 @@ class LocalizedText final {
   // server's reply).
   static LocalizedText SameInEveryLanguage(std::string_view text);
 
-  // The entry for a language index. An index outside 0..8 (a corrupt or future
+  // The entry for a language index. An index outside 0..kLanguageCount-1 (a corrupt or future
   // setting) shows the English entry rather than reading past the table.
   const std::string& operator[](int language) const;
 
-  // Used by readers of scene data; an index outside 0..8 changes nothing.
+  // Used by readers of scene data; an index outside 0..kLanguageCount-1 changes nothing.
   void SetEntry(int language, std::string text);
 
   bool operator==(const LocalizedText&) const = default;

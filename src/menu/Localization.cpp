@@ -43,7 +43,7 @@ int Localization::ChosenIndex() {
   if (!PlayerPrefs::HasKey(PrefKeys::kLanguageChoice)) return -1;
   const std::string code = PlayerPrefs::GetString(PrefKeys::kLanguageChoice);
   for (int i = 0; i < kLanguageCount; ++i) {
-    if (code == kLocaleCodes[static_cast<std::size_t>(i)]) return i;
+    if (code == kLanguageCodes[static_cast<std::size_t>(i)]) return i;
   }
   Log::Warning("stored language \"" + code + "\" is not one of the game's; using the system language");
   return -1;
@@ -52,7 +52,7 @@ int Localization::ChosenIndex() {
 void Localization::Choose(int index) {
   if (index < 0 || index >= kLanguageCount) return;
   currentLanguage = index;
-  PlayerPrefs::SetString(PrefKeys::kLanguageChoice, kLocaleCodes[static_cast<std::size_t>(index)]);
+  PlayerPrefs::SetString(PrefKeys::kLanguageChoice, kLanguageCodes[static_cast<std::size_t>(index)]);
   PlayerPrefs::Save();
   LocalizationService& service = LocalizationService::Get();
   const std::vector<std::string>& locales = service.AvailableLocales();

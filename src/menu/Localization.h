@@ -24,9 +24,6 @@ class Localization final : public Component {
   // devices get Russian; every language without texts of its own gets English.
   static int LanguageIndexFor(SystemLanguage language);
 
-  // The locale codes of the language indices.
-  static constexpr std::array<std::string_view, kLanguageCount> kLocaleCodes{"en", "fr", "de", "it", "ja",
-                                                                             "pl", "pt", "ru", "es"};
   // The index of the language the player chose and the store keeps; -1 for none.
   static int ChosenIndex();
   // The player picks a language: it becomes the index now, the store keeps it for

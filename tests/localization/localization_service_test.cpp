@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LocalizedText.h"
 #include "support/LogLines.h"
 #include "localization/StringsFolder.h"
 #include "platform/data/DataPaths.h"
@@ -29,8 +30,10 @@ class LocalizationServiceTest : public LoopFixture {
   LogLines log;
 };
 
-TEST_F(LocalizationServiceTest, ShippedLocalesAreTheNineLanguagesInIndexOrder) {
-  const std::vector<std::string> expected{"en", "fr", "de", "it", "ja", "pl", "pt", "ru", "es"};
+// data/strings/locales.json and the game's list of languages name the same codes in
+// the same order: a language index means the same language to the code and the data.
+TEST_F(LocalizationServiceTest, ShippedLocalesAreTheGamesLanguagesInIndexOrder) {
+  const std::vector<std::string> expected(kLanguageCodes.begin(), kLanguageCodes.end());
   EXPECT_EQ(service().AvailableLocales(), expected);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
 }
@@ -119,16 +122,20 @@ TEST_F(LocalizationServiceTest, EntriesThatAreNotTextAreReportedOnceAndTheRestIs
   EXPECT_NE(errors[0].find("2 entries"), std::string::npos) << errors[0];
 }
 
-TEST_F(LocalizationServiceTest, UnusableLocaleListFallsBackToTheNineShippedCodes) {
-  for (const char* content : {R"(["en", "fr"])", R"(["en","fr","de","it","ja","pl","pt","ru","ru"])", "{"}) {
+TEST_F(LocalizationServiceTest, UnusableLocaleListFallsBackToTheShippedCodes) {
+  // One code too few, one listed twice (the list is otherwise whole), not a list.
+  std::vector<std::string> twice(kLanguageCodes.begin(), kLanguageCodes.end());
+  twice.back() = twice.front();
+  std::vector<std::string> short_(kLanguageCodes.begin(), kLanguageCodes.end() - 1);
+  for (const std::string& content :
+       {nlohmann::json(short_).dump(), nlohmann::json(twice).dump(), std::string(R"(["en", "fr"])"), std::string("{")}) {
     SCOPED_TRACE(content);
     LogLines caseLog;
     StringsFolder strings;
     strings.WriteComplete();
     strings.Write("locales.json", content);
     service().Reset(strings.path());
-    EXPECT_EQ(service().AvailableLocales(),
-              (std::vector<std::string>{"en", "fr", "de", "it", "ja", "pl", "pt", "ru", "es"}));
+    EXPECT_EQ(service().AvailableLocales(), std::vector<std::string>(kLanguageCodes.begin(), kLanguageCodes.end()));
     const auto errors = caseLog.At(Log::Level::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("locales.json"), std::string::npos) << errors[0];

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/LocalizedText.h"
 #include "common/Log.h"
 #include "platform/data/DataFile.h"
 #include "platform/data/DataPaths.h"
@@ -15,9 +16,9 @@
 namespace {
 
 // What the game ships; used when locales.json cannot be trusted, because the
-// language index must still find English at 0 and Spanish at 8.
+// language index must still find each language at its own index.
 const std::vector<std::string>& ShippedLocales() {
-  static const std::vector<std::string> codes{"en", "fr", "de", "it", "ja", "pl", "pt", "ru", "es"};
+  static const std::vector<std::string> codes(kLanguageCodes.begin(), kLanguageCodes.end());
   return codes;
 }
 
