@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "common/LocalizedText.h"
 
@@ -10,16 +12,27 @@ namespace {
 
 using S = const char*;
 
+// LocalizedText built from `First` and then `count - 1` texts of type `Rest`.
+template <class Rest, std::size_t>
+using Same = Rest;
+template <class First, class Rest, std::size_t... I>
+constexpr bool FromTexts(std::index_sequence<I...>) {
+  return std::is_constructible_v<LocalizedText, First, Same<Rest, I>...>;
+}
+template <std::size_t count, class First = S, class Rest = S>
+constexpr bool kConstructible = FromTexts<First, Rest>(std::make_index_sequence<count - 1>{});
+
+constexpr auto kCount = static_cast<std::size_t>(kLanguageCount);
 // A table written in code cannot have a missing or an extra language.
-static_assert(std::is_constructible_v<LocalizedText, S, S, S, S, S, S, S, S, S>);
-static_assert(std::is_constructible_v<LocalizedText, std::string, std::string_view, S, S, S, S, S, S, std::string&>);
-static_assert(!std::is_constructible_v<LocalizedText, S, S, S, S, S, S, S, S>);
-static_assert(!std::is_constructible_v<LocalizedText, S, S, S, S, S, S, S, S, S, S>);
-static_assert(!std::is_constructible_v<LocalizedText, int, S, S, S, S, S, S, S, S>);
+static_assert(kConstructible<kCount>);
+static_assert(kConstructible<kCount, std::string, std::string_view>);
+static_assert(!kConstructible<kCount - 1>);
+static_assert(!kConstructible<kCount + 1>);
+static_assert(!kConstructible<kCount, int>);
 // Nor sneak the wrong count in as one braced list.
 template <class T>
-constexpr bool kBracedEight = requires { T{{"en", "fr", "de", "it", "ja", "pl", "pt", "ru"}}; };
-static_assert(!kBracedEight<LocalizedText>);
+constexpr bool kBracedShort = requires { T{{"en", "fr", "de", "it", "ja", "pl", "pt", "ru"}}; };
+static_assert(kLanguageCount != 8 && !kBracedShort<LocalizedText>);
 
 const LocalizedText kGarage{"Garage", "Garage", "Garage", "Garage", "ガレージ", "Garaż", "Garagem", "Гараж", "Garaje"};
 
