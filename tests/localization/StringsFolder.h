@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/LocalizedText.h"
+
 // A folder of string tables of the test's own, so a test does not break when the
 // game's translations are edited. Its own folder per test: ctest runs them side
 // by side.
@@ -32,11 +34,15 @@ class StringsFolder final {
   }
   void Remove(std::string_view fileName) const { std::filesystem::remove(path_ / fileName); }
 
-  // The nine locales, each with a table; English, French and Japanese hold
+  // The game's locales, each with a table; English, French and Japanese hold
   // `greeting`, the others are empty.
   void WriteComplete() const {
-    Write("locales.json", R"(["en", "fr", "de", "it", "ja", "pl", "pt", "ru", "es"])");
-    for (const char* code : {"de", "it", "pl", "pt", "ru", "es"}) Write(std::string(code) + ".json", "{}");
+    std::string list;
+    for (std::string_view code : kLanguageCodes) {
+      list += std::string(list.empty() ? "[" : ", ") + "\"" + std::string(code) + "\"";
+      Write(std::string(code) + ".json", "{}");
+    }
+    Write("locales.json", list + "]");
     Write("en.json", R"({"greeting": "Hello", "farewell": "Goodbye"})");
     Write("fr.json", R"({"greeting": "Bonjour"})");
     Write("ja.json", R"({"greeting": "こんにちは", "farewell": "さようなら"})");

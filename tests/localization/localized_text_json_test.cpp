@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,31 +20,57 @@ std::array<std::string, kLanguageCount> Entries(const LocalizedText& table) {
   return entries;
 }
 
+using Entries_ = std::array<std::string, kLanguageCount>;
+
+// "a", "b", ... one letter per entry.
+std::vector<std::string> Letters(int count) {
+  std::vector<std::string> letters;
+  for (int i = 0; i < count; ++i) letters.push_back(std::string(1, static_cast<char>('a' + i)));
+  return letters;
+}
+
+// The first kLanguageCount of `given`, the missing ones filled with `fill`.
+Entries_ Expect(std::vector<std::string> given, const std::string& fill) {
+  given.resize(std::max<std::size_t>(given.size(), kLanguageCount), fill);
+  Entries_ entries;
+  std::copy_n(given.begin(), kLanguageCount, entries.begin());
+  return entries;
+}
+
 struct TableCase {
-  const char* name;
-  const char* json;
-  std::array<std::string, kLanguageCount> expected;
-  const char* errorMentions;  // nullptr: no error line
+  std::string name;
+  std::string json;
+  Entries_ expected;
+  std::string errorMentions;  // empty: no error line
 };
 
-const TableCase kCases[] = {
-    {"nine strings", R"(["a","b","c","d","e","f","g","h","i"])", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}, nullptr},
-    {"one string", R"("Rating")", {"Rating", "Rating", "Rating", "Rating", "Rating", "Rating", "Rating", "Rating", "Rating"}, nullptr},
-    {"seven strings", R"(["a","b","c","d","e","f","g"])", {"a", "b", "c", "d", "e", "f", "g", "a", "a"}, "7 entries"},
-    {"ten strings", R"(["a","b","c","d","e","f","g","h","i","j"])", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}, "10 entries"},
-    {"a number among them", R"(["a","b","c",4,"e","f","g","h","i"])", {"a", "b", "c", "a", "e", "f", "g", "h", "i"}, "entry 3"},
-    {"empty array", R"([])", {}, "0 entries"},
-};
+std::vector<TableCase> Cases() {
+  const int n = kLanguageCount;
+  const std::vector<std::string> all = Letters(n);
+  std::vector<std::string> withNumber = all;
+  withNumber[3] = "a";  // a number at entry 3 shows entry 0
+  nlohmann::json numberJson = all;
+  numberJson[3] = 4;
+  return {
+      {"one per language", nlohmann::json(all).dump(), Expect(all, ""), ""},
+      {"one string", R"("Rating")", Expect({}, "Rating"), ""},
+      {"two too few", nlohmann::json(Letters(n - 2)).dump(), Expect(Letters(n - 2), "a"),
+       std::to_string(n - 2) + " entries"},
+      {"one too many", nlohmann::json(Letters(n + 1)).dump(), Expect(all, ""), std::to_string(n + 1) + " entries"},
+      {"a number among them", numberJson.dump(), Expect(withNumber, ""), "entry 3"},
+      {"empty array", R"([])", Expect({}, ""), "0 entries"},
+  };
+}
 
 TEST(LocalizedTextJson, ReadsTablesAndRepairsWrongCounts) {
-  for (const auto& testCase : kCases) {
+  for (const auto& testCase : Cases()) {
     SCOPED_TRACE(testCase.name);
     LogLines log;
     LocalizedText table = LocalizedText::SameInEveryLanguage("before");
     EXPECT_TRUE(ReadLocalizedText(nlohmann::json::parse(testCase.json), "Menu, Title", table));
     EXPECT_EQ(Entries(table), testCase.expected);
     const auto errors = log.At(Log::Level::Error);
-    if (testCase.errorMentions) {
+    if (!testCase.errorMentions.empty()) {
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_NE(errors[0].find("Menu, Title"), std::string::npos) << errors[0];
       EXPECT_NE(errors[0].find(testCase.errorMentions), std::string::npos) << errors[0];
