@@ -42,7 +42,11 @@ class ComponentRegistry final {
       const bool describe = !type.described;
       reader.Describe(describe);
       visit(component, reader);
-      if constexpr (!std::is_same_v<Finish, std::nullptr_t>) finish(component, fields, context);
+      if constexpr (!std::is_same_v<Finish, std::nullptr_t>) {
+        finish(component, fields, context);
+      } else {
+        (void)finish;  // clang counts a capture only a discarded branch uses as unused
+      }
       reader.WarnUnknownKeys(CommonKeys());
       if (describe) {
         type.rows = reader.rows();
