@@ -66,6 +66,7 @@ WindowLoop::WindowLoop(GameSession& session, WindowRequest request, ReplayViewer
 WindowLoop::~WindowLoop() {
   holds_.LetAll();
   if (painter_) RememberWindowShape(shape_);
+  if (frameTimes_) std::cerr << frameTimes_->Report();
   if (started_) {
     UrlOpener::Install(nullptr);
     StopAudio();
@@ -108,6 +109,7 @@ bool WindowLoop::Open() {
 
 bool WindowLoop::Frame() {
   if (quit_ || FrameLoop::Get().quitRequested() || (viewer_ && viewer_->quitRequested())) return false;
+  if (frameTimes_) frameTimes_->BeginFrame();
   const UiLayout::Screen screen{std::max(host_.pixelWidth(), 1), std::max(host_.pixelHeight(), 1)};
   UiLayout::SetScreen(screen);  // fingers hit anchored elements where this window shows them
   const Scene& scene = SceneManager::GetActiveScene();
@@ -144,14 +146,17 @@ bool WindowLoop::Frame() {
   }
   const Scene& shown = SceneManager::GetActiveScene();
   painter_->Advance(shown, gameSeconds, static_cast<float>(seconds));
+  if (frameTimes_) frameTimes_->BeginDrawing();
   {
     const InterpolatedPoses between(shown, FrameLoop::Get().stepFraction());
     painter_->Render(shown, WindowMode::CurrentRenderOptions(screen.width, screen.height));
   }
   if (showFocus_) DrawFocusRing(shown);
+  if (frameTimes_) frameTimes_->EndDrawing();
   mouseRest_ += seconds;
   host_.ShowCursor(!(GamepadRouter::Driving(shown) && mouseRest_ > kCursorRestSeconds));
   host_.Present();
+  if (frameTimes_) frameTimes_->EndFrame();
   if (!host_.vsync()) {
     // Without vsync the display's rate paces the loop.
     const double wait = 1.0 / host_.refreshRate() - (WindowHost::Now() - now);

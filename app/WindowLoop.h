@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FrameTicks.h"
+#include "FrameTimeLog.h"
 #include "WindowShape.h"
 #include "common/Vec2.h"
 #include "platform/input/ControlHolds.h"
@@ -74,6 +75,7 @@ class WindowLoop final {
   // when a pointer takes over.
   bool showFocus_ = false;
   double mouseRest_ = 0.0;
+  std::optional<FrameTimeLog> frameTimes_ = FrameTimeLog::FromEnvironment();
   bool quit_ = false;
   double last_ = 0.0;
 };
