@@ -21,6 +21,8 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/ArtLibrary.h"
+#include "platform/render/GroundColumns.h"
+#include "platform/render/OpaqueFills.h"
 #include "platform/render/ShapeBatch.h"
 #include "platform/render/UiLayout.h"
 #include "platform/ui/Button.h"
@@ -181,9 +183,15 @@ void DrawArt(ShapeBatch& batch, const ArtLibrary::Sprite& sprite, const UnitToSc
       const float foot = map(shape.points.back()).y;
       std::vector<Vec2> line;
       for (std::size_t i = 0; i < ridge; ++i) line.push_back(map(shape.points[i]));
+      // Each strip reaches down only to the ridge's lowest point; one rectangle
+      // across the whole silhouette fills the rest (the same pixels, far fewer rows).
+      float lowest = line.front().y;
+      for (const Vec2 p : line) lowest = std::max(lowest, p.y);
+      lowest = std::min(lowest, foot);
       for (std::size_t i = 0; i + 1 < ridge; ++i) {
-        (*bands)(line[i].x, std::max(line[i].y, line[i + 1].y), line[i + 1].x, foot, top, top);
+        (*bands)(line[i].x, std::max(line[i].y, line[i + 1].y), line[i + 1].x, lowest, top, top);
       }
+      (*bands)(line.front().x, lowest, line.back().x, foot, top, top);
       // The part above each rectangle reaches a pixel into it, so that even a
       // nearly flat one leaves no row uncovered between them.
       for (std::size_t i = 0; i + 1 < ridge; ++i) {
@@ -259,8 +267,10 @@ struct SceneRenderer::Impl {
   int frame = 0;
   ShapeBatch batch{1, 1};
   std::vector<SDL_Vertex> sdlVertices;
+  OpaqueFills fills;
 
-  Impl(SDL_Renderer* r, const ArtLibrary& a) : renderer(r), art(a), fonts(FontSet::Discover()) {}
+  Impl(SDL_Renderer* r, const ArtLibrary& a)
+      : renderer(r), art(a), fonts(FontSet::Discover()), fills(NativeRenderer::Wrap(r)) {}
   ~Impl() {
     for (auto& [key, text] : texts) {
       if (text.texture) SDL_DestroyTexture(text.texture);
@@ -313,14 +323,11 @@ struct SceneRenderer::Impl {
     const int y1 = std::min(height, static_cast<int>(std::lround(bottom + 0.5f)));
     if (x0 >= x1 || y0 >= y1 || !(bottom > top)) return;
     const auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     if (topColor == bottomColor) {
-      SDL_SetRenderDrawColor(renderer, byte(topColor.r), byte(topColor.g), byte(topColor.b), 255);
-      const SDL_Rect all{x0, y0, x1 - x0, y1 - y0};
-      SDL_RenderFillRect(renderer, &all);
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      fills.Rect(x0, y0, x1 - x0, y1 - y0, Rgb(topColor));
       return;
     }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     for (int y = y0; y < y1; ++y) {
       const float t = std::clamp((static_cast<float>(y) + 0.5f - top) / (bottom - top), 0.0f, 1.0f);
       const Color c = Mix(topColor, bottomColor, t);
@@ -329,6 +336,24 @@ struct SceneRenderer::Impl {
       SDL_RenderFillRect(renderer, &row);
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+
+  static OpaqueFills::Rgb Rgb(Color c) {
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b)};
+  }
+
+  // The ground under a road line: a gradient from `fill` at the surface to `deep`
+  // `depth` pixels down, and `deep` below it to the screen's bottom.
+  void FillGround(const std::vector<Vec2>& surface, float depth, Color fill, Color deep, int width, int height) {
+    Flush();
+    const GroundColumns::Cut cut = GroundColumns::Under(surface, depth, width, height);
+    const OpaqueFills::Rgb top = Rgb(fill);
+    const OpaqueFills::Rgb bottom = Rgb(deep);
+    for (const GroundColumns::Strip& strip : cut.strips) {
+      fills.Gradient(strip.x, strip.y, strip.width, strip.height, strip.firstRow, top, bottom, depth);
+    }
+    for (const GroundColumns::Rect& rect : cut.deep) fills.Rect(rect.x, rect.y, rect.width, rect.height, bottom);
   }
 
   const TextTexture* TextureFor(const std::string& text, int pixelSize) {
@@ -427,7 +452,6 @@ void SceneRenderer::Impl::RenderWorld(const Scene& scene, const RenderOptions& o
   const float halfWidth = static_cast<float>(options.width / view.pixelsPerMetre * 0.5);
   const float viewLeft = view.center.x - halfWidth - 1.0f;
   const float viewRight = view.center.x + halfWidth + 1.0f;
-  const float viewBottom = view.center.y - size - 1.0f;
 
   const float night = 1.0f - std::clamp(options.daylight, 0.0f, 1.0f);
   const ArtLibrary::Daylight& daylight = art.daylight();
@@ -486,20 +510,11 @@ void SceneRenderer::Impl::RenderWorld(const Scene& scene, const RenderOptions& o
                              const Vec2 a = shape.points[i];
                              const Vec2 b = shape.points[i + 1];
                              if (std::max(a.x, b.x) < viewLeft || std::min(a.x, b.x) > viewRight) continue;
-                             const float bottom = std::min({viewBottom, a.y - look.depth, b.y - look.depth});
-                             const Vec2 ad{a.x, a.y - look.depth};
-                             const Vec2 bd{b.x, b.y - look.depth};
-                             batch.ConvexGradient({{view.ToScreen(a), fill},
-                                                   {view.ToScreen(b), fill},
-                                                   {view.ToScreen(bd), deep},
-                                                   {view.ToScreen(ad), deep}});
-                             batch.ConvexGradient({{view.ToScreen(ad), deep},
-                                                   {view.ToScreen(bd), deep},
-                                                   {view.ToScreen({b.x, bottom}), deep},
-                                                   {view.ToScreen({a.x, bottom}), deep}});
                              if (seen.empty() || !(seen.back() == view.ToScreen(a))) seen.push_back(view.ToScreen(a));
                              seen.push_back(view.ToScreen(b));
                            }
+                           // Below the surface, down to the screen's bottom.
+                           FillGround(seen, view.Pixels(look.depth), fill, deep, options.width, options.height);
                            // The top line sits just under the surface the wheels roll on.
                            for (Vec2& p : seen) p.y += view.Pixels(look.topWidth) * 0.5f;
                            batch.Line(seen, view.Pixels(look.topWidth), line);
@@ -750,4 +765,5 @@ void SceneRenderer::Render(const Scene& scene, const RenderOptions& options, con
   impl.RenderWorld(scene, options, particles, tweens);
   impl.RenderUi(scene, options, tweens);
   impl.ForgetOldTexts();
+  impl.fills.EndFrame();
 }
