@@ -12,6 +12,7 @@
 #include "garage/CellSlot.h"
 #include "garage/SnapScrolling.h"
 #include "garage/Upgrade.h"
+#include "persistence/RecordSizes.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -96,7 +97,7 @@ void RegisterGarageComponents(ComponentRegistry& registry) {
       },
       FollowDrags);
   registry.Add<CarComponent>("CarComponent", [](CarComponent& c, auto& v) {
-    v("carID", c.carID, FieldRange{0, 9});
+    v("carID", c.carID, FieldRange{0, RecordSizes::kCars - 1});
     v("lockCar", c.lockCar);
     v("defence", c.defence, NameOf::Sprite);
     v("weapons", c.weapons, NameOf::Sprite);
