@@ -9,6 +9,7 @@
 #include "DataCheck.h"
 #include "content/ComponentRegistry.h"
 #include "content/ContentCatalog.h"
+#include "persistence/RecordSizes.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "support/LogLines.h"
 #include "support/LoopFixture.h"
@@ -167,7 +168,7 @@ TEST_F(FieldTableTest, ATypeDescribesItsRowsOnceBuilt) {
   ASSERT_TRUE(count->range);
   EXPECT_EQ(count->range->min, 1.0);
   EXPECT_EQ(count->range->max, 50.0);
-  EXPECT_EQ(count->defaultValue, 10);  // the component's own, not the 3 of this scene
+  EXPECT_EQ(count->defaultValue, RecordSizes::kCars);  // the component's own, not the 3 of this scene
   const FieldInfo* camera = Row("CarManager", "cameraMoving");
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->kind, FieldKind::Object);
