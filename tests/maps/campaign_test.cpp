@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,9 +15,10 @@ namespace {
 
 // The real executable on a fresh store, as a player's machine runs it.
 std::string RunCampaign(const std::filesystem::path& store, int seed, int& code,
-                        const std::string& script = "campaign.txt") {
+                        const std::string& script = "campaign.txt", const std::filesystem::path& data = {}) {
   std::filesystem::remove(store);
-  const std::string command = std::string(SUNDOWN_BINARY) + " --headless --seed " + std::to_string(seed) +
+  const std::string command = (data.empty() ? std::string() : "SUNDOWN_DATA=" + data.string() + " ") +
+                              std::string(SUNDOWN_BINARY) + " --headless --seed " + std::to_string(seed) +
                               " --lang en --script " SUNDOWN_TEST_SCRIPTS_DIR "/" + script + " --store " +
                               store.string() + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
@@ -129,3 +132,65 @@ TEST(CampaignTest, AFinishedStageLeadsToTheNextOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of the game's data in which stage 2-1 ends past the end of its road, so
+// that no car finishes it: the scenes are copied, everything else is linked.
+std::filesystem::path DataWithEndlessStage(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path data = folder / "data";
+  fs::create_directories(data);
+  for (const auto& entry : fs::directory_iterator(SUNDOWN_DATA_DIR)) {
+    if (entry.path().filename() == "scenes") {
+      fs::copy(entry.path(), data / "scenes", fs::copy_options::recursive);
+    } else {
+      fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+    }
+  }
+  const fs::path map = data / "scenes" / "Map2.json";
+  nlohmann::json scene = nlohmann::json::parse(std::ifstream(map));
+  for (auto& object : scene["objects"]) {
+    for (auto& component : object["components"]) {
+      if (component.value("type", "") == "GameManager") component["endPos"][0] = {3000, 0};
+    }
+  }
+  std::ofstream(map) << scene.dump();
+  return data;
+}
+
+}  // namespace
+
+// Car 0 has everything bought and fails the stage twice: the greedy player tries the
+// best car it has unlocked for one run with its savings, goes back to car 0 when that
+// run got less far, and tries the new car again with the savings since after two more
+// failures. Nothing is bought for car 0 meanwhile: the money waits for the new car.
+TEST(CampaignTest, ATrialCarThatDrivesLessFarGivesWayToTheOldCarUntilTwoMoreFailures) {
+  const TempDir dir("sundown-campaign-trial");
+  const std::filesystem::path data = DataWithEndlessStage(dir.path());
+  int code = -1;
+  const std::string output = RunCampaign(dir.path() / "prefs.sqlite", 1, code, "campaign-trial.txt", data);
+  ASSERT_EQ(code, 0) << output;
+  const auto runs = CampaignEvents(output);
+  ASSERT_EQ(runs.size(), 6u) << output;
+  const std::vector<int> cars = {0, 0, 2, 0, 0, 2};
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i + 1));
+    EXPECT_EQ(runs[i]["map"], 2);
+    EXPECT_EQ(runs[i]["stage"], 1);
+    EXPECT_FALSE(runs[i]["finished"].get<bool>());
+    EXPECT_EQ(runs[i]["car"], cars[i]) << output;
+    const int before = i == 0 ? 600 : runs[i - 1]["money"].get<int>() + runs[i - 1]["earned"].get<int>();
+    if (cars[i] == 0) {
+      EXPECT_TRUE(runs[i]["bought"].empty());
+      EXPECT_EQ(runs[i]["money"].get<int>(), before);
+    } else {
+      // The savings go to the car on trial.
+      EXPECT_FALSE(runs[i]["bought"].empty());
+      EXPECT_LT(runs[i]["money"].get<int>(), before);
+    }
+  }
+  // Why car 0 came back: the trial got less far than car 0's best run on the stage.
+  EXPECT_LT(runs[2]["distance"].get<int>(),
+            std::max(runs[0]["distance"].get<int>(), runs[1]["distance"].get<int>()));
+}
