@@ -45,8 +45,9 @@ NameOf Names(const std::string& type, const std::string& key) {
 }
 
 struct References {
-  std::vector<std::pair<std::string, std::string>> clips;    // (where, name)
-  std::vector<std::pair<std::string, std::string>> sprites;  // (where, name)
+  std::vector<std::pair<std::string, std::string>> clips;      // (where, name)
+  std::vector<std::pair<std::string, std::string>> sprites;    // (where, name)
+  std::vector<std::pair<std::string, std::string>> templates;  // (where, name)
 };
 
 class Checker final {
@@ -112,7 +113,9 @@ class Checker final {
         for (const auto& [key, value] : component.items()) {
           const NameOf names = Names(type, key);
           if (names == NameOf::Nothing) continue;
-          auto& list = names == NameOf::Clip ? references.clips : references.sprites;
+          auto& list = names == NameOf::Clip       ? references.clips
+                       : names == NameOf::Sprite ? references.sprites
+                                                 : references.templates;
           const std::string at = owner + ", " + type + ", \"" + key + "\"";
           // One name or a list of names; an empty one names nothing.
           for (const auto& entry : value.is_array() ? value : nlohmann::json::array({value})) {
@@ -213,6 +216,11 @@ int DataCheck::Run(std::ostream& out) {
   }
   for (const auto& [where, name] : references.sprites) {
     if (!art.FindSprite(name)) checker.Problem(where + ": no sprite \"" + name + "\" in art/");
+  }
+  for (const auto& [where, name] : references.templates) {
+    if (!documents.count("templates/" + name + ".json")) {
+      checker.Problem(where + ": no template \"" + name + "\" in templates/");
+    }
   }
   if (const std::string& fatal = catalog.FatalError(); !fatal.empty()) checker.Problem(fatal);
   // Every language has a text for every key English has, and no other.

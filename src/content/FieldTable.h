@@ -59,7 +59,7 @@ enum class FieldKind {
 };
 
 // What a text value names, for the cross-checks of --check-data.
-enum class NameOf { Nothing, Sprite, Clip };
+enum class NameOf { Nothing, Sprite, Clip, Template };
 
 struct FieldRange {
   double min = 0.0;

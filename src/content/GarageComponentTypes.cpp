@@ -74,7 +74,7 @@ void RegisterGarageComponents(ComponentRegistry& registry) {
         v("carCount", c.carCount, FieldRange{1, 50});
         v("carOffset", c.carOffset, FieldRange{0, 500});
         v("snapSpeed", c.snapSpeed, FieldRange{0, 20});
-        v("carTemplates", c.carTemplates);
+        v("carTemplates", c.carTemplates, NameOf::Template);
         v("carWidths", c.carWidths);
         v("curCost", c.curCost);
         v("acceptCar", c.acceptCar);

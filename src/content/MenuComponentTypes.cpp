@@ -82,7 +82,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
   registry.Add<StageScroll>("StageScroll", [](StageScroll& c, auto& v) {
     v("stageCount", c.stageCount);
     v("stageOffset", c.stageOffset);
-    v("stageTemplate", c.stageTemplate);
+    v("stageTemplate", c.stageTemplate, NameOf::Template);
   });
   registry.Add<Sound>("Sound", [](Sound& c, auto& v) {
     v("music", c.music);  // clip names

@@ -92,7 +92,7 @@ Structured Effect(std::shared_ptr<BoxEffect>& effect) {
 // "clip" (the breaking sound).
 template <class V>
 void BreakableFields(DestroyObj& c, V& v) {
-  v("destractable", c.destractable);
+  v("destractable", c.destractable, NameOf::Template);
   v("audioSource", c.audioSource);
   v("clip", c.clip, NameOf::Clip);
 }
@@ -101,7 +101,7 @@ void BreakableFields(DestroyObj& c, V& v) {
 template <class V>
 void EffectBoxFields(DestroyEffectObj& c, V& v) {
   BreakableFields(c, v);
-  v("effectable", c.effectable);
+  v("effectable", c.effectable, NameOf::Template);
   v("boxEffects", Effects(c.boxEffects));
 }
 
@@ -174,20 +174,20 @@ void RegisterWorldComponents(ComponentRegistry& registry) {
   });
   registry.Add<Weapon>("Weapon", [](Weapon& c, auto& v) {
     v("gunShot", c.gunShot);
-    v("projectile", c.projectile);  // the bomb's template
+    v("projectile", c.projectile, NameOf::Template);  // the bomb
     v("startPoint", c.startPoint);
     v("patronCountText", c.patronCountText);
   });
-  registry.Add<Projectile>("Projectile", [](Projectile& c, auto& v) { v("explosionGL", c.explosionGL); });
+  registry.Add<Projectile>("Projectile", [](Projectile& c, auto& v) { v("explosionGL", c.explosionGL, NameOf::Template); });
   registry.Add<RocketGun>("RocketGun", [](RocketGun& c, auto& v) {
-    v("rocket", c.rocket);  // the rocket's template
+    v("rocket", c.rocket, NameOf::Template);
     v("startPoint", c.startPoint);
     v("recRocket", c.recRocket);
   });
   registry.Add<Rocket>("Rocket", [](Rocket& c, auto& v) {
     v("speed", c.speed);
     v("dir", c.dir);
-    v("explosionR", c.explosionR);
+    v("explosionR", c.explosionR, NameOf::Template);
   });
   registry.Add<Saw>("Saw", [](Saw& c, auto& v) { v("step", c.step); });
 }

@@ -33,6 +33,7 @@ TEST(DataCheckTest, ListsEveryProblemOfADamagedDataFolder) {
 
   Replace(data / "templates" / "Saw.json", "\"name\": \"Saw\"", "\"name\": 12, \"positon\": [0, 0]");
   Replace(data / "templates" / "Box.json", "\"clip\": \"boxBreak\"", "\"clip\": \"boxBreakk\"");
+  Replace(data / "templates" / "Plank.json", "\"PlankPieces\"", "\"PlankPeices\"");
   Replace(data / "scenes" / "StartScene.json", "\"objects\"", "\"include\": [\"../templates/Box\"], \"objects\"");
   std::ofstream(data / "art" / "broken.json") << R"({"sprites": {"box": {"shapes": [{"rect": [0, "a", 1, 1]}]}}})";
   std::ofstream(data / "scenes" / "notes.txt") << "a stray file";
@@ -46,6 +47,7 @@ TEST(DataCheckTest, ListsEveryProblemOfADamagedDataFolder) {
            "templates/Saw.json, object Object: \"name\" should be a text",
            "templates/Saw.json, object Object: unknown key \"positon\"; ignored",
            "no sound \"boxBreakk\" in audio/clips.json",
+           "templates/Plank.json, object Plank, DestroyPlank, \"destractable\": no template \"PlankPeices\" in templates/",
            "scenes/StartScene.json: an \"include\" entry is not a plain file name",
            "art: broken.json skipped: sprite box: a rect needs four numbers",
            "scenes/notes.txt: not a kind of file the game reads",
