@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/Vec2.h"
@@ -8,6 +9,12 @@ class GameObject;
 
 // Position, rotation about z (degrees, counter-clockwise) and scale of a scene
 // object, relative to its parent. World values combine the parents' values.
+//
+// The world values are cached: game code writes the local fields directly, so the
+// cache is checked against them (and against the parent's cache) on every read
+// instead of being told of changes. A read of an unchanged transform costs a few
+// comparisons up the parent chain rather than a sine and a cosine per level, and
+// gives exactly the numbers the full computation gives.
 class Transform final {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -26,6 +33,11 @@ class Transform final {
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
 
+  // Changes whenever the world position, rotation or scale may have changed (a local
+  // field here or up the parent chain written, a new parent); while it stays the same
+  // they are the same. Lets a reader skip a transform that has not moved.
+  std::uint64_t poseStamp() const { return Refresh(); }
+
   Transform* parent() const { return parent_; }
   // Keeps the world position, rotation and scale when keepWorld is true.
   void SetParent(Transform* parent, bool keepWorld = true);
@@ -38,7 +50,34 @@ class Transform final {
 
  private:
   friend class GameObject;
+
+  // The local fields by their bits: -0 against 0, or a NaN, counts as a change too.
+  struct LocalBits {
+    std::uint32_t x, y, rotation, scaleX, scaleY;
+    bool operator==(const LocalBits&) const = default;
+  };
+  LocalBits CurrentBits() const;
+  // Brings the cached world values up to date; returns their stamp.
+  std::uint64_t Refresh() const;
+  // Cosine and sine of localRotation (turn) and of its negation (unturn).
+  void Turn(float& c, float& s) const;
+  void Unturn(float& c, float& s) const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  mutable LocalBits cachedBits_{};
+  mutable std::uint64_t cachedParentStamp_ = 0;
+  mutable std::uint64_t stamp_ = 0;  // 0: nothing cached
+  mutable Vec2 worldPosition_;
+  mutable float worldRotation_ = 0.0f;
+  mutable Vec2 worldScale_;
+  mutable std::uint32_t turnBits_ = 0;
+  mutable bool turnKnown_ = false;
+  mutable bool unturnKnown_ = false;
+  mutable float turnCos_ = 1.0f;
+  mutable float turnSin_ = 0.0f;
+  mutable float unturnCos_ = 1.0f;
+  mutable float unturnSin_ = 0.0f;
 };
