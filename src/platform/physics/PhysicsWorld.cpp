@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactLedger.h"
 #include "platform/physics/Joint2D.h"
@@ -115,7 +116,19 @@ struct PhysicsWorld::Impl {
   Filter filter;
   Goodbyes goodbyes;
   b2Body* ground = nullptr;
+  // Every body, parents before children, in the order they came otherwise.
   std::vector<Rigidbody2D*> bodies;
+  // The bodies on active objects, in the same order: the only ones a step visits,
+  // so bodies of switched-off objects cost it nothing. (A body on an active object
+  // that Box2D does not simulate still follows its transform, as a ragdoll's parts
+  // follow the walking zombie until they fall.)
+  std::vector<Rigidbody2D*> stepping;
+  bool steppingStale = true;
+  std::uint64_t activationSeen = 0;
+  // Whether bodies may be out of their parents-first order: a body came, or some
+  // object changed parents since the order was last checked.
+  bool orderStale = true;
+  std::uint64_t hierarchySeen = 0;
   std::vector<Collider*> colliders;
   std::vector<Joint2D*> joints;
 };
@@ -164,8 +177,27 @@ void PhysicsWorld::SetGravity(Vec2 metresPerSecondSquared) {
 NativeWorld PhysicsWorld::native() const { return NativeWorld::Wrap(&impl_->world); }
 NativeBody PhysicsWorld::groundBody() const { return NativeBody::Wrap(impl_->ground); }
 
-void PhysicsWorld::AddBody(Rigidbody2D& body) { impl_->bodies.push_back(&body); }
-void PhysicsWorld::RemoveBody(Rigidbody2D& body) { std::erase(impl_->bodies, &body); }
+void PhysicsWorld::AddBody(Rigidbody2D& body) {
+  impl_->bodies.push_back(&body);
+  impl_->orderStale = true;
+  impl_->steppingStale = true;
+}
+void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
+  std::erase(impl_->bodies, &body);
+  std::erase(impl_->stepping, &body);
+}
+
+void PhysicsWorld::RefreshStepping() {
+  const std::uint64_t activation = GameObject::activationGeneration();
+  if (!impl_->steppingStale && activation == impl_->activationSeen) return;
+  impl_->steppingStale = false;
+  impl_->activationSeen = activation;
+  impl_->stepping.clear();
+  for (Rigidbody2D* body : impl_->bodies) {
+    body->stepping_ = body->gameObject().activeInHierarchy();
+    if (body->stepping_) impl_->stepping.push_back(body);
+  }
+}
 void PhysicsWorld::AddCollider(Collider& collider) { impl_->colliders.push_back(&collider); }
 void PhysicsWorld::RemoveCollider(Collider& collider) { std::erase(impl_->colliders, &collider); }
 void PhysicsWorld::AddJoint(Joint2D& joint) {
@@ -201,12 +233,11 @@ void PhysicsWorld::Prepare() {
     collider.Refilter();
     collider.WakeBody();
   }
-  std::vector<Rigidbody2D*>& bodies = impl_->bodies;
+  // A body of a switched-off object gets its mass and its pose once it is back.
+  RefreshStepping();
+  const std::vector<Rigidbody2D*>& bodies = impl_->stepping;
   for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->ApplyMassIfDirty();
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    bodies[i]->SyncFromTransform();
-    bodies[i]->MarkStepStart();
-  }
+  for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->SyncFromTransform();
   for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->SyncHolderFromTransform();
   std::vector<Joint2D*>& joints = impl_->joints;
   for (std::size_t i = 0; i < joints.size(); ++i) {
@@ -221,19 +252,29 @@ void PhysicsWorld::Prepare() {
 
 void PhysicsWorld::WriteBack() {
   // A child's local pose depends on its parent's, so parents are written first.
-  std::vector<Rigidbody2D*>& bodies = impl_->bodies;
-  int previousDepth = 0;
-  bool ordered = true;
-  for (Rigidbody2D* body : bodies) {
-    const int depth = body->HierarchyDepth();
-    if (depth < previousDepth) ordered = false;
-    previousDepth = depth;
+  // The order can only break when a body comes or an object changes parents.
+  const std::uint64_t hierarchy = Transform::hierarchyGeneration();
+  if (impl_->orderStale || hierarchy != impl_->hierarchySeen) {
+    impl_->orderStale = false;
+    impl_->hierarchySeen = hierarchy;
+    std::vector<Rigidbody2D*>& bodies = impl_->bodies;
+    int previousDepth = 0;
+    bool ordered = true;
+    for (Rigidbody2D* body : bodies) {
+      const int depth = body->HierarchyDepth();
+      if (depth < previousDepth) ordered = false;
+      previousDepth = depth;
+    }
+    if (!ordered) {
+      std::stable_sort(bodies.begin(), bodies.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+        return a->HierarchyDepth() < b->HierarchyDepth();
+      });
+      impl_->steppingStale = true;
+    }
   }
-  if (!ordered) {
-    std::stable_sort(bodies.begin(), bodies.end(),
-                     [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->HierarchyDepth() < b->HierarchyDepth(); });
-  }
-  for (Rigidbody2D* body : bodies) body->WriteToTransform();
+  RefreshStepping();
+  const std::vector<Rigidbody2D*>& bodies = impl_->stepping;
+  for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->WriteToTransform();
 }
 
 void PhysicsWorld::DeliverContacts(Scene& scene) { impl_->ledger.Deliver(scene); }

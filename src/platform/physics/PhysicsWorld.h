@@ -95,6 +95,8 @@ class PhysicsWorld final : public ScenePhysics {
   NativeBody groundBody() const;
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
+  // The bodies of active objects, in the order of all bodies (parents first).
+  void RefreshStepping();
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void AddJoint(Joint2D& joint);

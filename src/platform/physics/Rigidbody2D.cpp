@@ -2,7 +2,10 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 
 #include "common/Log.h"
 #include "platform/scene/GameObject.h"
@@ -45,10 +48,12 @@ NativeBody Rigidbody2D::EnsureBody() {
   def.type = ToBox2D(bodyType_);
   Vec2 position = transform().position();
   float rotation = transform().rotation();
+  syncedStamp_ = transform().poseStamp();
   if (!Finite(position) || !std::isfinite(rotation)) {
     WarnNotFinite(gameObject(), "position or rotation");
     position = {};
     rotation = 0.0f;
+    syncedStamp_ = 0;
   }
   def.position.Set(position.x, position.y);
   def.angle = Angles::DegToRad(rotation);
@@ -64,6 +69,9 @@ NativeBody Rigidbody2D::EnsureBody() {
   syncedPosition_ = position;
   syncedRotation_ = rotation;
   massDirty_ = true;
+  writtenStamp_ = 0;
+  // Box2D holds the transform's pose, as after a step.
+  stepping_ = true;
   world_->AddBody(*this);
   return body_;
 }
@@ -98,7 +106,14 @@ void Rigidbody2D::OnNativeLost() {
 
 void Rigidbody2D::UpdateEnabled() {
   // Taking a body out ends its contacts, so the other side hears the exits.
-  if (body_) body_.Get<b2Body>()->SetEnabled(enableNotified && simulated_);
+  if (!body_) return;
+  b2Body* body = body_.Get<b2Body>();
+  const bool simulating = Simulating();
+  if (simulating == body->IsEnabled()) return;
+  // While its object was switched off the steps did not move the body with its
+  // transform; it comes back where the transform is now.
+  if (simulating && !stepping_) SyncFromTransform();
+  body->SetEnabled(simulating);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -236,6 +251,8 @@ Vec2 Rigidbody2D::GetPointVelocity(Vec2 worldPoint) const {
 }
 
 Vec2 Rigidbody2D::position() const { return transform().position(); }
+Vec2 Rigidbody2D::previousPosition() const { return stepping_ ? stepStartPosition_ : transform().position(); }
+float Rigidbody2D::previousRotation() const { return stepping_ ? stepStartRotation_ : transform().rotation(); }
 float Rigidbody2D::rotation() const { return transform().rotation(); }
 
 bool Rigidbody2D::IsSleeping() const { return body_ && !body_.Get<b2Body>()->IsAwake(); }
@@ -286,6 +303,12 @@ void Rigidbody2D::SyncFromTransform() {
   if (!body_) return;
   const Vec2 position = transform().position();
   const float rotation = transform().rotation();
+  stepStartPosition_ = position;
+  stepStartRotation_ = rotation;
+  // An unchanged stamp is an unchanged pose: nothing to compare.
+  const std::uint64_t stamp = transform().poseStamp();
+  if (stamp == syncedStamp_) return;
+  syncedStamp_ = stamp;
   if (position == syncedPosition_ && rotation == syncedRotation_) return;
   // Box2D asserts on a pose that is not a number; the body stays where it was (and
   // the warning comes once, not every step).
@@ -302,22 +325,29 @@ void Rigidbody2D::SyncFromTransform() {
   body->SetAwake(true);
 }
 
-void Rigidbody2D::MarkStepStart() {
-  stepStartPosition_ = transform().position();
-  stepStartRotation_ = transform().rotation();
-}
-
 void Rigidbody2D::WriteToTransform() {
   if (!body_) return;
   const b2Body* body = body_.Get<b2Body>();
   if (body->GetType() == b2_staticBody || !body->IsEnabled()) return;
   const b2Vec2 p = body->GetPosition();
+  const float angle = body->GetAngle();
+  const std::uint32_t bits[3] = {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
+                                 std::bit_cast<std::uint32_t>(angle)};
+  // Writing the same pose into the same transform again would give the same local
+  // values: a sleeping body costs nothing.
+  if (writtenStamp_ != 0 && writtenStamp_ == transform().poseStamp() && bits[0] == writtenBits_[0] &&
+      bits[1] == writtenBits_[1] && bits[2] == writtenBits_[2]) {
+    return;
+  }
   transform().SetPosition({p.x, p.y});
-  transform().SetRotation(Angles::RadToDeg(body->GetAngle()));
+  transform().SetRotation(Angles::RadToDeg(angle));
   // What the transform reads back, not what was written: under a parent the two
   // differ by rounding, and a difference would count as a teleport.
   syncedPosition_ = transform().position();
   syncedRotation_ = transform().rotation();
+  syncedStamp_ = transform().poseStamp();
+  writtenStamp_ = syncedStamp_;
+  std::copy(std::begin(bits), std::end(bits), std::begin(writtenBits_));
 }
 
 int Rigidbody2D::HierarchyDepth() const {

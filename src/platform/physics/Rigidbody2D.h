@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "common/Vec2.h"
 #include "platform/scene/Component.h"
 #include "platform/physics/NativeHandle.h"
@@ -72,8 +74,10 @@ class Rigidbody2D final : public Component {
   float rotation() const;
   // The pose at the start of the last physics step. The window draws bodies between
   // that pose and the current one, so motion looks smooth at any display rate.
-  Vec2 previousPosition() const { return stepStartPosition_; }
-  float previousRotation() const { return stepStartRotation_; }
+  // A body of a switched-off object takes no part in the steps, so its pose then is
+  // simply the transform's.
+  Vec2 previousPosition() const;
+  float previousRotation() const;
 
   bool IsSleeping() const;
   void WakeUp();
@@ -101,8 +105,11 @@ class Rigidbody2D final : public Component {
   void MarkMassDirty() { massDirty_ = true; }
   void ApplyMassIfDirty();
   void UpdateEnabled();
+  // Whether Box2D simulates the body.
+  bool Simulating() const { return body_ && enableNotified && simulated_; }
+  // Teleports the body to a transform moved since the last step, and notes the
+  // pose at the step's start.
   void SyncFromTransform();
-  void MarkStepStart();
   void WriteToTransform();
   int HierarchyDepth() const;
   void OnNativeLost();
@@ -123,6 +130,16 @@ class Rigidbody2D final : public Component {
   // The pose last written to or read from the transform: a difference is a teleport.
   Vec2 syncedPosition_;
   float syncedRotation_ = 0.0f;
+  // The transform's pose stamp when synced was read from it (0: not read from it).
+  std::uint64_t syncedStamp_ = 0;
+  // Box2D's pose as last written to the transform, by its bits: a body that has not
+  // moved since (asleep, or at rest) under a transform that has not changed since
+  // needs no new write.
+  std::uint32_t writtenBits_[3] = {};
+  std::uint64_t writtenStamp_ = 0;
   Vec2 stepStartPosition_;
   float stepStartRotation_ = 0.0f;
+  // In the world's list of bodies a step visits (those of active objects), or made
+  // since the last step: Box2D has the pose the transform had at the last step.
+  bool stepping_ = false;
 };

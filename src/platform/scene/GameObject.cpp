@@ -2,6 +2,8 @@
 
 #include "platform/scene/Scene.h"
 
+std::uint64_t GameObject::activationGeneration_ = 0;
+
 GameObject::GameObject(Scene& scene, std::string objectName)
     : name(std::move(objectName)), scene_(&scene), transform_(*this), life_(std::make_shared<const bool>(true)) {}
 
@@ -12,6 +14,7 @@ GameObject::~GameObject() {
     std::erase(siblings, &transform_);
   }
   for (Transform* child : transform_.children_) child->parent_ = nullptr;
+  if (transform_.parent_ || !transform_.children_.empty()) ++Transform::hierarchyGeneration_;
 }
 
 void GameObject::SetActive(bool active) {
@@ -25,7 +28,9 @@ void GameObject::OnHierarchyChanged() { RefreshActiveState(); }
 void GameObject::RefreshActiveState() {
   if (IsDestroyed()) return;
   const Transform* parent = transform_.parent();
+  const bool wasActive = activeInHierarchy_;
   activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  if (activeInHierarchy_ != wasActive) ++activationGeneration_;
   if (!scene_->IsBuilding()) NotifyComponents();
   for (int i = 0; i < transform_.childCount(); ++i) transform_.GetChild(i)->gameObject().RefreshActiveState();
 }

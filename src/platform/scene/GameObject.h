@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,10 @@ class GameObject final {
   std::weak_ptr<const bool> LifeToken() const { return life_; }
   bool IsDestroyed() const { return life_ == nullptr; }
 
+  // Changes whenever any object anywhere becomes active or inactive in the
+  // hierarchy; lets a holder of a list of active objects know when to renew it.
+  static std::uint64_t activationGeneration() { return activationGeneration_; }
+
   // Used by Transform and Scene.
   void OnHierarchyChanged();
   void RefreshActiveState();
@@ -104,6 +109,8 @@ class GameObject final {
       transform_.GetChild(i)->gameObject().CollectInChildren<T>(found, includeInactive);
     }
   }
+
+  static std::uint64_t activationGeneration_;
 
   Scene* scene_;
   Transform transform_;

@@ -14,6 +14,8 @@ std::uint64_t lastStamp = 0;
 Vec2 Rotated(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 }  // namespace
 
+std::uint64_t Transform::hierarchyGeneration_ = 0;
+
 Transform::LocalBits Transform::CurrentBits() const {
   return {std::bit_cast<std::uint32_t>(localPosition.x), std::bit_cast<std::uint32_t>(localPosition.y),
           std::bit_cast<std::uint32_t>(localRotation), std::bit_cast<std::uint32_t>(localScale.x),
@@ -122,6 +124,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   stamp_ = 0;
+  ++hierarchyGeneration_;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     // The object keeps its size too: a limb torn off a scaled body stays limb-sized.

@@ -48,6 +48,10 @@ class Transform final {
 
   GameObject& gameObject() const { return *owner_; }
 
+  // Changes whenever any transform anywhere gets another parent or loses one; lets
+  // a holder of a parents-first order know when to check it again.
+  static std::uint64_t hierarchyGeneration() { return hierarchyGeneration_; }
+
  private:
   friend class GameObject;
 
@@ -62,6 +66,8 @@ class Transform final {
   // Cosine and sine of localRotation (turn) and of its negation (unturn).
   void Turn(float& c, float& s) const;
   void Unturn(float& c, float& s) const;
+
+  static std::uint64_t hierarchyGeneration_;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
