@@ -4,6 +4,7 @@
 
 #include "common/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 constexpr double kTimerEpsilon = 1e-6;
@@ -16,11 +17,26 @@ Component::~Component() = default;
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 
+// The empty hooks: a component without its own leaves the phase for good.
+void Component::Update() { DropPhase(kUpdatePhase); }
+void Component::LateUpdate() { DropPhase(kLateUpdatePhase); }
+void Component::FixedUpdate() { DropPhase(kFixedUpdatePhase); }
+
+void Component::DropPhase(Phase phase) {
+  hookedPhases_ &= ~static_cast<unsigned>(phase);
+  Review();
+}
+
+void Component::Review() {
+  if (owner_) owner_->scene().Review(*this);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  Review();
   if (!owner_ || !owner_->activeInHierarchy() || !awakeCalled || IsDestroyed()) return;
   if (enabled_ && !enableNotified) {
     enableNotified = true;
@@ -44,11 +60,13 @@ void Component::RegisterMethod(std::string name, std::function<void()> method) {
 void Component::Invoke(std::string_view method, float seconds) {
   if (IsDestroyed()) return;
   pendingCalls_.push_back({std::string(method), seconds, -1.0f, Sequence::CurrentFrame(), false});
+  Review();
 }
 
 void Component::InvokeRepeating(std::string_view method, float seconds, float repeatSeconds) {
   if (IsDestroyed()) return;
   pendingCalls_.push_back({std::string(method), seconds, std::max(repeatSeconds, 0.0f), Sequence::CurrentFrame(), false});
+  Review();
 }
 
 void Component::CancelInvoke(std::string_view method) {
@@ -92,6 +110,7 @@ int Component::StartSequence(Sequence sequence) {
   raw->Start();
   --runningDepth_;
   RemoveFinishedSequences();
+  Review();
   return id;
 }
 
@@ -159,4 +178,5 @@ void Component::MarkDestroyed() {
   pendingCalls_.clear();
   for (auto& running : sequences_) running.stopped = true;
   RemoveFinishedSequences();
+  Review();
 }

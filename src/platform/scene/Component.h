@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,12 @@ class Transform;
 //   due delayed calls, then timed sequences
 //   LateUpdate of every component
 //   removal of destroyed objects, a pending scene change
-// Components run in creation order within each phase.
+// Components run in creation order within each phase (by their object's creation,
+// then by their place on the object).
+//
+// The phases visit only the components that can take part: the scene keeps a list
+// per phase (see RunList). A component whose Update, LateUpdate or FixedUpdate is
+// this class's own empty one is called once, then left out of that phase.
 //
 // Hooks must not delete objects directly: Destroy() marks them and the scene
 // removes them at the end of the frame.
@@ -53,9 +59,9 @@ class Component {
   virtual void OnDisable() {}
   // When the scene starts, or before the first frame of an object created later.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -95,12 +101,27 @@ class Component {
 
   // Used by the scene.
   void AdvanceTimers(double scaledSeconds);
+  bool HasTimers() const { return !pendingCalls_.empty() || !sequences_.empty(); }
+  // Where it runs within a phase: its object's creation, then its place on it.
+  std::uint64_t runOrder() const { return runOrder_; }
   bool awakeCalled = false;
   bool startCalled = false;
   bool enableNotified = false;
 
  private:
   friend class GameObject;
+  friend class Scene;
+  // The phases a component may take part in, and the lists it is in.
+  enum Phase : unsigned {
+    kFixedUpdatePhase = 1u,
+    kUpdatePhase = 2u,
+    kLateUpdatePhase = 4u,
+    kTimersPhase = 8u,
+    kAllPhases = 15u,
+  };
+  // Tells the scene that something deciding the component's lists changed.
+  void Review();
+  void DropPhase(Phase phase);
   struct PendingCall {
     std::string method;
     double remainingSeconds;
@@ -119,6 +140,10 @@ class Component {
   void RemoveFinishedSequences();
 
   GameObject* owner_ = nullptr;
+  std::uint64_t runOrder_ = 0;
+  unsigned hookedPhases_ = kAllPhases;  // a phase is dropped once its hook proves empty
+  unsigned listedPhases_ = 0;
+  bool awaitingStart_ = false;  // in the scene's list of components yet to start
   bool enabled_ = true;
   std::shared_ptr<const bool> life_;
   std::vector<std::pair<std::string, std::function<void()>>> methods_;

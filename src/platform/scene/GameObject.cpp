@@ -5,9 +5,16 @@
 std::uint64_t GameObject::activationGeneration_ = 0;
 
 GameObject::GameObject(Scene& scene, std::string objectName)
-    : name(std::move(objectName)), scene_(&scene), transform_(*this), life_(std::make_shared<const bool>(true)) {}
+    : name(std::move(objectName)),
+      scene_(&scene),
+      serial_(scene.TakeObjectSerial()),
+      transform_(*this),
+      life_(std::make_shared<const bool>(true)) {}
 
 GameObject::~GameObject() {
+  // An object freed without being destroyed first (one made on its own) leaves no
+  // component behind in the scene's lists.
+  for (const auto& component : components_) scene_->Forget(*component);
   // Children are separate objects of the scene; only the links go here.
   if (transform_.parent_) {
     auto& siblings = transform_.parent_->children_;
@@ -30,7 +37,11 @@ void GameObject::RefreshActiveState() {
   const Transform* parent = transform_.parent();
   const bool wasActive = activeInHierarchy_;
   activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
-  if (activeInHierarchy_ != wasActive) ++activationGeneration_;
+  if (activeInHierarchy_ != wasActive) {
+    ++activationGeneration_;
+    // Index loop: reviewing runs no hooks, but stays safe if one is added.
+    for (std::size_t i = 0; i < components_.size(); ++i) scene_->Review(*components_[i]);
+  }
   if (!scene_->IsBuilding()) NotifyComponents();
   for (int i = 0; i < transform_.childCount(); ++i) transform_.GetChild(i)->gameObject().RefreshActiveState();
 }
@@ -42,6 +53,7 @@ void GameObject::NotifyComponents() {
     if (activeInHierarchy_) {
       if (!component.awakeCalled) {
         component.awakeCalled = true;
+        scene_->Review(component);
         component.Awake();
       }
       if (component.enabled() && !component.enableNotified && !component.IsDestroyed()) {
@@ -57,6 +69,8 @@ void GameObject::NotifyComponents() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  // Up to 2^24 components per object; the object's place in the scene above that.
+  component->runOrder_ = (serial_ << 24) | static_cast<std::uint64_t>(components_.size());
   Component& added = *component;
   components_.push_back(std::move(component));
   // A destroyed object (one refused during an unload, or one going this frame) runs no more hooks.
@@ -66,6 +80,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   }
   if (scene_->IsBuilding() || !activeInHierarchy_) return;
   added.awakeCalled = true;
+  scene_->Review(added);
   added.Awake();
   if (added.enabled() && !added.IsDestroyed()) {
     added.enableNotified = true;

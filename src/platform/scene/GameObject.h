@@ -113,6 +113,7 @@ class GameObject final {
   static std::uint64_t activationGeneration_;
 
   Scene* scene_;
+  std::uint64_t serial_;  // creation order within the scene
   Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -121,17 +121,59 @@ std::vector<GameObject*> Scene::Objects() const {
   return live;
 }
 
-template <class Fn>
-void Scene::ForEachRunnable(Fn&& fn) {
-  // Objects and components made during the pass have not started and are skipped;
-  // the loops re-read the sizes because hooks may append to both vectors.
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* object = objects_[i].get();
-    for (std::size_t j = 0; j < object->components().size(); ++j) {
-      if (object->IsDestroyed() || !object->activeInHierarchy()) break;
-      Component& component = *object->components()[j];
-      if (component.enabled() && component.startCalled && !component.IsDestroyed()) fn(component);
+namespace {
+// Awake, not destroyed, and on an active object that is not destroyed.
+bool Live(const Component& component) {
+  const GameObject& owner = component.gameObject();
+  return component.awakeCalled && !component.IsDestroyed() && !owner.IsDestroyed() && owner.activeInHierarchy();
+}
+}  // namespace
+
+RunList& Scene::ListOf(unsigned phase) {
+  switch (phase) {
+    case Component::kFixedUpdatePhase:
+      return fixedUpdates_;
+    case Component::kUpdatePhase:
+      return updates_;
+    case Component::kLateUpdatePhase:
+      return lateUpdates_;
+    default:
+      return timers_;
+  }
+}
+
+void Scene::Review(Component& component) {
+  const bool live = Live(component);
+  unsigned wanted = 0;
+  if (live && component.enabled() && component.startCalled) {
+    wanted |= component.hookedPhases_ & (Component::kFixedUpdatePhase | Component::kUpdatePhase | Component::kLateUpdatePhase);
+  }
+  // Disabled components keep their timers; inactive objects freeze theirs.
+  if (live && component.HasTimers()) wanted |= Component::kTimersPhase;
+  const unsigned changed = wanted ^ component.listedPhases_;
+  for (unsigned phase = 1; phase <= Component::kTimersPhase; phase <<= 1) {
+    if ((changed & phase) == 0) continue;
+    if ((wanted & phase) != 0) {
+      ListOf(phase).Insert(component);
+    } else {
+      ListOf(phase).Remove(component);
     }
+  }
+  component.listedPhases_ = wanted;
+  if (live && !component.startCalled && !component.awaitingStart_) {
+    component.awaitingStart_ = true;
+    awaitingStart_.push_back(&component);
+  }
+}
+
+void Scene::Forget(Component& component) {
+  for (unsigned phase = 1; phase <= Component::kTimersPhase; phase <<= 1) {
+    if ((component.listedPhases_ & phase) != 0) ListOf(phase).Remove(component);
+  }
+  component.listedPhases_ = 0;
+  if (component.awaitingStart_) {
+    std::erase(awaitingStart_, &component);
+    component.awaitingStart_ = false;
   }
 }
 
@@ -139,47 +181,52 @@ void Scene::RunStarts() {
   if (buildFailed_) return;
   // Starts may create objects whose Start must also run before the first frame.
   for (int pass = 0; pass < 16; ++pass) {
+    // Those started, gone or switched off leave (Review brings them back).
+    std::erase_if(awaitingStart_, [](Component* component) {
+      if (!component->startCalled && Live(*component)) return false;
+      component->awaitingStart_ = false;
+      return true;
+    });
     std::vector<Component*> pending;
-    for (const auto& object : objects_) {
-      if (object->IsDestroyed() || !object->activeInHierarchy()) continue;
-      for (const auto& component : object->components()) {
-        if (component->awakeCalled && !component->startCalled && component->enabled()) pending.push_back(component.get());
-      }
+    for (Component* component : awaitingStart_) {
+      if (component->enabled()) pending.push_back(component);
     }
     if (pending.empty()) break;
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const Component* a, const Component* b) { return a->StartOrder() < b->StartOrder(); });
+    // In creation order within each StartOrder, as a walk over the objects finds them.
+    std::sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
+      const int orderA = a->StartOrder();
+      const int orderB = b->StartOrder();
+      return orderA != orderB ? orderA < orderB : a->runOrder() < b->runOrder();
+    });
     for (Component* component : pending) {
       if (component->IsDestroyed() || component->startCalled || !component->isActiveAndEnabled()) continue;
       component->startCalled = true;
+      Review(*component);
       component->Start();
     }
   }
   started_ = true;
 }
 
+// Objects and components made during a pass have not started and are not in its
+// list; the lists follow what the hooks change while they are walked.
 void Scene::RunFixedUpdate() {
-  ForEachRunnable([](Component& component) { component.FixedUpdate(); });
+  fixedUpdates_.ForEach([](Component& component) { component.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  ForEachRunnable([](Component& component) { component.Update(); });
+  updates_.ForEach([](Component& component) { component.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachRunnable([](Component& component) { component.LateUpdate(); });
+  lateUpdates_.ForEach([](Component& component) { component.LateUpdate(); });
 }
 
 void Scene::RunTimers(double scaledSeconds) {
-  // Disabled components keep their timers; inactive objects freeze theirs.
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* object = objects_[i].get();
-    for (std::size_t j = 0; j < object->components().size(); ++j) {
-      if (object->IsDestroyed() || !object->activeInHierarchy()) break;
-      Component& component = *object->components()[j];
-      if (component.awakeCalled && !component.IsDestroyed()) component.AdvanceTimers(scaledSeconds);
-    }
-  }
+  timers_.ForEach([&](Component& component) {
+    component.AdvanceTimers(scaledSeconds);
+    if (!component.HasTimers()) Review(component);
+  });
   for (auto& pending : delayedDestroys_) {
     pending.remainingSeconds -= scaledSeconds;
   }
@@ -229,6 +276,10 @@ void Scene::FlushDestroyed() {
     (object->IsDestroyed() ? removed : kept).push_back(std::move(object));
   }
   objects_ = std::move(kept);
+  // The lists hold no component that is about to be freed.
+  for (auto& object : removed) {
+    for (const auto& component : object->components()) Forget(*component);
+  }
   // Hooks may create objects here (they join objects_, not this list) and add
   // components to their own object, so the inner loop goes by index.
   for (auto& object : removed) {

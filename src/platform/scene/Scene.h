@@ -8,6 +8,7 @@
 // library (and the audio mixer, which the frame loop tells of a pause); no
 // windowing, physics or storage library.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/scene/Contact.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/RunList.h"
 #include "platform/scene/ScenePhysics.h"
 
 // Builds a copy of a named template (a car model, a zombie, a bomb...) in a scene.
@@ -108,19 +110,34 @@ class Scene final {
 
   // Used by GameObject.
   bool IsBuilding() const { return buildDepth_ > 0; }
+  std::uint64_t TakeObjectSerial() { return nextObjectSerial_++; }
+  // Puts a component in the phases' lists it belongs in now and takes it out of the
+  // others; called whenever something that decides them changes (awake, started,
+  // enabled, its object's activity, destroyed, its timers).
+  void Review(Component& component);
+  // Takes a component out of every list (it is about to be freed).
+  void Forget(Component& component);
   // True while any scene's objects are being torn down (see CreateObject).
   static bool IsUnloading() { return unloadDepth_ > 0; }
 
  private:
-  template <class Fn>
-  void ForEachRunnable(Fn&& fn);
   void AwakenPending();
+  RunList& ListOf(unsigned phase);
 
   std::string name_;
   int buildIndex_;
   bool started_ = false;
   bool buildFailed_ = false;
   int buildDepth_ = 0;
+  // What each phase visits (see Component::Phase); before the objects, so they
+  // outlive them.
+  RunList fixedUpdates_;
+  RunList updates_;
+  RunList lateUpdates_;
+  RunList timers_;
+  // Awake components on active objects that have not started (in no order).
+  std::vector<Component*> awaitingStart_;
+  std::uint64_t nextObjectSerial_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   struct DelayedDestroy {
     Ref<GameObject> object;
