@@ -29,7 +29,7 @@ void SceneFieldReader::Warn(const char* key, const std::string& expected) const 
 
 void SceneFieldReader::Note(const char* key, FieldKind kind, const FieldOptions& options,
                             const std::type_info* refersTo) {
-  visited_.insert(key);
+  visited_.emplace_back(key);
   if (!describe_) return;
   FieldInfo row;
   row.name = key;
@@ -58,7 +58,8 @@ void SceneFieldReader::WarnUnknownKeys(const std::set<std::string, std::less<>>&
   const nlohmann::json* all = fields_.Whole();
   if (!all || !all->is_object()) return;
   for (const auto& [key, value] : all->items()) {
-    if (!visited_.count(key) && !alwaysKnown.count(key)) {
+    // A table has a few dozen keys at most: a scan costs less than a set per component.
+    if (std::find(visited_.begin(), visited_.end(), key) == visited_.end() && !alwaysKnown.count(key)) {
       Log::Warning(fields_.owner() + ": unknown key \"" + key + "\"; ignored");
     }
   }

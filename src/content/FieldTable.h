@@ -262,7 +262,7 @@ class SceneFieldReader final {
   GameObject& self_;
   const SceneFields& fields_;
   SceneBuildContext& context_;
-  std::set<std::string, std::less<>> visited_;
+  std::vector<std::string_view> visited_;  // the table's keys (literals), in order
   std::vector<FieldInfo> rows_;
   bool describe_ = false;
 };
