@@ -11,6 +11,7 @@
 #include "menu/MenuClips.h"
 #include "menu/Rulet.h"
 #include "menu/Settings.h"
+#include "persistence/MapRoster.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
@@ -66,8 +67,8 @@ void Menu::RegisterControls() {
   both("ClearWin", &Menu::OpenClearWin);
   // The privacy policy is shown by the menu itself; its button accepts it.
   RegisterMethod("AcceptPP", [this] { AcceptPP(false); });
-  for (int i = 1; i <= 6; ++i) RegisterMethod("SelectMap" + std::to_string(i), [this, i] { SelectMap(i); });
-  for (int i = 1; i <= 3; ++i) RegisterMethod("SelectStage" + std::to_string(i), [this, i] { SelectStage(i); });
+  for (int i = 1; i <= MapRoster::kMaps; ++i) RegisterMethod("SelectMap" + std::to_string(i), [this, i] { SelectMap(i); });
+  for (int i = 1; i <= MapRoster::kSlots; ++i) RegisterMethod("SelectStage" + std::to_string(i), [this, i] { SelectStage(i); });
   for (int k = 1; k <= kPromptStars; ++k) RegisterMethod("GetStar" + std::to_string(k), [this, k] { GetStar(k); });
   for (int i = 0; i < kUpgradeRows; ++i) RegisterMethod("OpenUpWin" + std::to_string(i), [this, i] { OpenUpWin(i); });
   RegisterMethod("CloseUpWin", [this] { CloseUpWin(); });

@@ -6,6 +6,7 @@
 #include "menu/Localization.h"
 #include "menu/Menu.h"
 #include "menu/MenuClips.h"
+#include "persistence/MapRoster.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/StoredValues.h"
 #include "persistence/RecordSizes.h"
@@ -22,11 +23,9 @@
 
 namespace {
 
-constexpr int kMaps = 6;
-constexpr int kSlots = 3;
-constexpr int kStages = 16;
-// Linear index of each map's first stage; map 5 has a single stage.
-constexpr int kFirstStage[kMaps] = {0, 3, 6, 9, 12, 13};
+using MapRoster::kMaps;
+using MapRoster::kSlots;
+using MapRoster::kStages;
 constexpr Color kUnlockedTint{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kLockedTint{0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -53,20 +52,19 @@ bool MapIsBuilt(int map) {
   return !catalog || !catalog->SceneName(map + 1).empty();
 }
 
-int MapOfIndex(int k) {
-  if (k <= 2) return 1;
-  if (k <= 5) return 2;
-  if (k <= 8) return 3;
-  if (k <= 11) return 4;
-  if (k == 12) return 5;
-  return 6;
-}
+int MapOfIndex(int k) { return MapRoster::MapOf(k); }
+
+// The stages of a map; a map number outside the table (no map chosen yet) counts as
+// a full one.
+int StagesOf(int map) { return MapRoster::Stages(map) > 0 ? MapRoster::Stages(map) : kSlots; }
 
 }  // namespace
 
-int Menu::RoadIndex(int map, int stage) { return map <= 5 ? stage + 3 * map - 4 : stage + 12; }
+int Menu::RoadIndex(int map, int stage) { return MapRoster::RoadIndex(map, stage); }
 
-int Menu::RecordNumber(int map, int stage) { return stage + 3 * map - 4; }
+// The stored best times are numbered kSlots a map, whatever stages it has: map 5's
+// single stage is 12, map 6's are 15..17.
+int Menu::RecordNumber(int map, int stage) { return (map - 1) * kSlots + stage - 1; }
 
 bool Menu::Playable(int index) const {
   if (!saveLoadManager) return index == 0;
@@ -100,7 +98,7 @@ void Menu::CheckStages() {
   for (int k = 1; k <= kMaps; ++k) {
     if (GameObject* entry = ChildOf(mapsLock, k - 1)) {
       Transform* icon = entry->transform().GetChild(2);
-      if (icon) icon->gameObject().SetActive(!Playable(kFirstStage[k - 1]));
+      if (icon) icon->gameObject().SetActive(!Playable(MapRoster::FirstStage(k)));
     }
   }
 
@@ -109,12 +107,14 @@ void Menu::CheckStages() {
     Image* image = object ? object->GetComponent<Image>() : nullptr;
     if (image) image->color = unlocked ? kUnlockedTint : kLockedTint;
   };
-  if (curMap == 5) {
-    const bool unlocked = Playable(12);
-    tintSlot(1, unlocked);
+  const int stages = StagesOf(curMap);
+  if (stages < kSlots) {
+    // A map with fewer stages: its stages as usual, and once it is open the slots it
+    // lacks read as locked.
+    const bool unlocked = Playable(RoadIndex(curMap, 1));
+    for (int slot = 1; slot <= stages; ++slot) tintSlot(slot, Playable(RoadIndex(curMap, slot)));
     if (unlocked) {
-      tintSlot(2, false);
-      tintSlot(3, false);
+      for (int slot = stages + 1; slot <= kSlots; ++slot) tintSlot(slot, false);
     }
   } else {
     for (int slot = 1; slot <= kSlots; ++slot) tintSlot(slot, Playable(RoadIndex(curMap, slot)));
@@ -146,10 +146,12 @@ Sequence Menu::StarAnimation(int starIndex) {
 }
 
 void Menu::StageFive() {
-  const bool single = curMap == 5;
+  const int stages = StagesOf(curMap);
   for (int slot = 2; slot <= kSlots; ++slot) {
     GameObject* object = ChildOf(stagesLock, slot - 1);
     if (!object) continue;
+    // A slot past the map's last stage cannot be pressed.
+    const bool single = slot > stages;
     if (Button* button = object->GetComponent<Button>()) button->interactable = !single;
     if (Transform* overlay = object->transform().GetChild(0)) overlay->gameObject().SetActive(!single);
     if (single) {
@@ -186,7 +188,8 @@ void Menu::SelectMap(int i) {
   }
   curMap = StoredMap();
   curStage = StoredStage();
-  if (curMap == 5) {
+  if (StagesOf(curMap) < kSlots) {
+    // A map with fewer stages than slots starts at its first.
     curStage = 1;
     PlayerPrefs::SetInt(PrefKeys::kCurrentStage, 1);
     for (int j = 1; j <= kSlots; ++j) SetChildActive(stageLighters, j - 1, j == 1);
@@ -223,12 +226,8 @@ int Menu::ConvertMap(int k) {
 }
 
 int Menu::ConvertStage(int k) {
-  if (k < 0 || k > 15) return curStage;
-  switch (k) {
-    case 0: case 3: case 6: case 9: case 12: case 13: curStage = 1; break;
-    case 1: case 4: case 7: case 10: case 14: curStage = 2; break;
-    default: curStage = 3; break;
-  }
+  if (k < 0 || k >= kStages) return curStage;
+  curStage = MapRoster::StageOf(k);
   return curStage;
 }
 

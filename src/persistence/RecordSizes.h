@@ -1,5 +1,7 @@
 #pragma once
 
+#include "persistence/MapRoster.h"
+
 // How many entries each saved array has: one per car, one per stage plus the
 // "game finished" entry, one per achievement.
 namespace RecordSizes {
@@ -9,7 +11,7 @@ namespace RecordSizes {
 // until every per-car table has a row for each car (see docs/adding-a-car.md).
 // A record saved with fewer cars still loads: the missing cars start with nothing.
 inline constexpr int kCars = 10;
-inline constexpr int kRoad = 17;
+inline constexpr int kRoad = MapRoster::kStages + 1;  // see MapRoster.h
 inline constexpr int kAchievements = 24;
 
 }  // namespace RecordSizes

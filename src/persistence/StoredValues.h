@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "persistence/MapRoster.h"
 #include "persistence/RecordSizes.h"
 
 struct SaveAchievs;
@@ -23,8 +24,8 @@ inline constexpr int kMaxMoney = 1'000'000'000;
 // Counters (kills, flips, feet driven ...) stop here rather than wrap.
 inline constexpr int kMaxCount = 2'000'000'000;
 
-inline constexpr int kMaps = 6;
-inline constexpr int kStagesPerMap = 3;
+inline constexpr int kMaps = MapRoster::kMaps;
+inline constexpr int kStagesPerMap = MapRoster::kSlots;
 inline constexpr int kCars = RecordSizes::kCars;
 
 // The int under `key` within [min, max]. Absent: `absent`. Outside the range:

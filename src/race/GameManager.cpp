@@ -5,6 +5,7 @@
 
 #include "achievements/Achievements.h"
 #include "common/Log.h"
+#include "persistence/MapRoster.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
@@ -65,7 +66,8 @@ void GameManager::InitializeStage() {
   }
 }
 
-int GameManager::StageSlot() const { return curMap < 5 ? 3 * curMap + 1 + curStage : 14 + curStage; }
+// curMap and curStage count from 0; the road entry after a stage says it is finished.
+int GameManager::StageSlot() const { return MapRoster::RoadIndex(curMap + 1, curStage + 1) + 1; }
 
 bool GameManager::CheckStage() {
   if (!saveLoadManager) return isStageDone = false;

@@ -7,6 +7,7 @@
 #include "achievements/Achievements.h"
 #include "garage/Resources.h"
 #include "menu/Localization.h"
+#include "persistence/RecordSizes.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
@@ -180,7 +181,7 @@ void GameManager::UnLockStage() {
   if (!saveLoadManager) return;
   const auto& road = saveLoadManager->stageLoad.road;
   int slot = -1;
-  for (int i = 0; i < static_cast<int>(road.size()) && i <= 16; ++i) {
+  for (int i = 0; i < static_cast<int>(road.size()) && i < RecordSizes::kRoad; ++i) {
     if (!road[static_cast<std::size_t>(i)]) {
       slot = i;
       break;
@@ -201,11 +202,11 @@ void GameManager::UnLockStage() {
     if (Achievements::instance) Achievements::instance->CheckAchiev(4, 1);
     PlayerPrefs::Save();
   }
-  if (slot == 16) {
+  if (slot == RecordSizes::kRoad - 1) {  // the last stage of the last map
     isFinish_ = true;
     if (CarController::instance) CarController::instance->GameDone();
   }
-  const int stagesReached = slot > 15 ? 6 : slot / 3;
+  const int stagesReached = slot >= MapRoster::kStages ? MapRoster::kMaps : slot / MapRoster::kSlots;
   PlayerPrefs::SetInt(PrefKeys::Achiev(5), stagesReached);
   if (Achievements::instance) Achievements::instance->CheckAchiev(5, stagesReached);
   PlayerPrefs::Save();
