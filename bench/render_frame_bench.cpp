@@ -8,6 +8,11 @@
 // labels made once. Their ratio is printed at the end, by wall and by CPU time.
 //
 //   build/bench/render_frame_bench
+//
+// With SUNDOWN_RENDER_BENCH_PNG=DIR it also writes the race frame twice: as a
+// screenshot draws it (race-fresh.png, a renderer made for it) and as the window
+// does after a few frames (race-kept.png), to check that what the renderer keeps
+// between frames changes nothing a player would see.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +33,7 @@
 #include "platform/text/FontSet.h"
 #include "platform/scene/Time.h"
 #include "platform/render/ArtLibrary.h"
+#include "platform/render/OffscreenView.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "vehicle/CarManager.h"
@@ -115,6 +122,15 @@ void BM_RaceFrame(benchmark::State& state) {
   SceneRenderer painter(NativeRenderer::Wrap(target.renderer), ArtLibrary::Default());
   painter.Render(SceneManager::GetActiveScene(), RenderOptions{});  // its texts made once, as in the window
   raceFrame = TimeFrames(state, [&] { painter.Render(SceneManager::GetActiveScene(), RenderOptions{}); });
+  if (const char* folder = std::getenv("SUNDOWN_RENDER_BENCH_PNG")) {
+    const std::filesystem::path to(folder);
+    std::string error;
+    const Scene& scene = SceneManager::GetActiveScene();
+    if (!SaveSceneScreenshot(scene, to / "race-fresh.png", RenderOptions{}, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    OffscreenView view(1280, 720);
+    for (int i = 0; i < 3; ++i) view.Render(scene, RenderOptions{});
+    if (!view.SavePng(to / "race-kept.png", &error)) std::fprintf(stderr, "%s\n", error.c_str());
+  }
 }
 BENCHMARK(BM_RaceFrame)->Name("RaceFrame")->Unit(benchmark::kMillisecond);
 

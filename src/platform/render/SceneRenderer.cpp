@@ -24,6 +24,8 @@
 #include "platform/render/GroundColumns.h"
 #include "platform/render/OpaqueFills.h"
 #include "platform/render/ShapeBatch.h"
+#include "platform/render/ShapeBatchDrawer.h"
+#include "platform/render/ShapeLayerCache.h"
 #include "platform/render/UiLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -266,11 +268,13 @@ struct SceneRenderer::Impl {
   std::map<std::pair<std::string, int>, TextTexture> texts;
   int frame = 0;
   ShapeBatch batch{1, 1};
-  std::vector<SDL_Vertex> sdlVertices;
+  ShapeBatchDrawer drawer;
   OpaqueFills fills;
+  ShapeLayerCache layers;
 
   Impl(SDL_Renderer* r, const ArtLibrary& a)
-      : renderer(r), art(a), fonts(FontSet::Discover()), fills(NativeRenderer::Wrap(r)) {}
+      : renderer(r), art(a), fonts(FontSet::Discover()), drawer(NativeRenderer::Wrap(r)), fills(NativeRenderer::Wrap(r)),
+        layers(NativeRenderer::Wrap(r)) {}
   ~Impl() {
     for (auto& [key, text] : texts) {
       if (text.texture) SDL_DestroyTexture(text.texture);
@@ -278,36 +282,7 @@ struct SceneRenderer::Impl {
   }
 
   void Flush() {
-    if (batch.empty()) return;
-    sdlVertices.clear();
-    sdlVertices.reserve(batch.vertices().size());
-    for (const ShapeBatch::Vertex& v : batch.vertices()) {
-      const auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-      sdlVertices.push_back({{v.position.x, v.position.y},
-                             {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)},
-                             {0.0f, 0.0f}});
-    }
-    // Blending costs the software renderer a scratch surface per triangle, and an
-    // opaque one looks the same without it: runs of opaque triangles are drawn
-    // unblended, the translucent ones between them blended, in their order.
-    const std::vector<int>& indices = batch.indices();
-    const auto opaque = [&](std::size_t triangle) {
-      for (std::size_t k = 0; k < 3; ++k) {
-        if (sdlVertices[static_cast<std::size_t>(indices[triangle + k])].color.a != 255) return false;
-      }
-      return true;
-    };
-    std::size_t start = 0;
-    while (start < indices.size()) {
-      const bool solid = opaque(start);
-      std::size_t end = start + 3;
-      while (end < indices.size() && opaque(end) == solid) end += 3;
-      SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderGeometry(renderer, nullptr, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
-                         indices.data() + start, static_cast<int>(end - start));
-      start = end;
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    drawer.Draw(batch);
     batch.Clear();
   }
 
@@ -660,6 +635,9 @@ void SceneRenderer::Impl::DrawUiTree(const GameObject& object, const Canvas& can
   if (button && !button->enabled()) button = nullptr;
   const float dim = button && !button->interactable ? 0.45f : 1.0f;
 
+  // The element's own shapes go alone into the batch, so that a gauge's or a
+  // button's face that stays as it was is drawn from its layer.
+  Flush();
   if (image || button) {
     const ArtLibrary::Sprite* sprite = image ? art.FindSprite(image->sprite) : nullptr;
     if (button) {
@@ -699,6 +677,7 @@ void SceneRenderer::Impl::DrawUiTree(const GameObject& object, const Canvas& can
     DrawArt(batch, SpriteOrFallback("ui.sliderTrack"), mapping(place.size, {}), shade);
     DrawArt(batch, SpriteOrFallback("ui.sliderFill"), mapping(place.size, {}), shade, std::clamp(fraction, 0.0f, 1.0f));
   }
+  if (layers.Draw(batch)) batch.Clear();
 
   for (const Text* label : object.GetComponents<Text>()) {
     if (!label->enabled()) continue;
@@ -766,4 +745,5 @@ void SceneRenderer::Render(const Scene& scene, const RenderOptions& options, con
   impl.RenderUi(scene, options, tweens);
   impl.ForgetOldTexts();
   impl.fills.EndFrame();
+  impl.layers.EndFrame();
 }

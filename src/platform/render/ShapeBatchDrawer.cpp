@@ -18,7 +18,7 @@ ShapeBatchDrawer::ShapeBatchDrawer(NativeRenderer renderer)
 
 ShapeBatchDrawer::~ShapeBatchDrawer() = default;
 
-void ShapeBatchDrawer::Draw(const ShapeBatch& batch) {
+void ShapeBatchDrawer::Draw(const ShapeBatch& batch, Vec2 shift) {
   if (batch.empty()) return;
   SDL_Renderer* renderer = impl_->renderer;
   std::vector<SDL_Vertex>& vertices = impl_->vertices;
@@ -26,7 +26,7 @@ void ShapeBatchDrawer::Draw(const ShapeBatch& batch) {
   vertices.reserve(batch.vertices().size());
   const auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
   for (const ShapeBatch::Vertex& v : batch.vertices()) {
-    vertices.push_back({{v.position.x, v.position.y},
+    vertices.push_back({{v.position.x + shift.x, v.position.y + shift.y},
                         {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)},
                         {0.0f, 0.0f}});
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/Vec2.h"
 #include "platform/render/SceneRenderer.h"
 
 class ShapeBatch;
@@ -17,8 +18,9 @@ class ShapeBatchDrawer final {
   ShapeBatchDrawer(const ShapeBatchDrawer&) = delete;
   ShapeBatchDrawer& operator=(const ShapeBatchDrawer&) = delete;
 
-  // Draws the batch; the caller clears it. Leaves the renderer blending.
-  void Draw(const ShapeBatch& batch);
+  // Draws the batch, `shift` (whole pixels) added to every position; the caller
+  // clears it. Leaves the renderer blending.
+  void Draw(const ShapeBatch& batch, Vec2 shift = {});
 
  private:
   struct Impl;
