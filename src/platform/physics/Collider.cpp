@@ -278,8 +278,9 @@ int Collider::ProxyCount() const {
 
 void Collider::SyncHolderFromTransform() {
   if (!holder_) return;
-  const Vec2 position = transform().position();
-  const float rotation = transform().rotation();
+  const Transform::WorldPose pose = transform().worldPose();
+  const Vec2 position = pose.position;
+  const float rotation = pose.rotation;
   if (position == holderPosition_ && rotation == holderRotation_) return;
   const auto finite = [](Vec2 p, float r) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r); };
   const bool wasFinite = finite(holderPosition_, holderRotation_);

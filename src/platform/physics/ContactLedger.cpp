@@ -36,6 +36,21 @@ void ContactLedger::End(const Touch& touch) {
                      touch.a->serial() < touch.b->serial(), touch.velocityA, touch.velocityB, Vec2{}});
 }
 
+bool ContactLedger::CountedAnotherTouch(const Collider& a, const Collider& b) {
+  auto found = touching_.find(PairKey(a, b));
+  if (found == touching_.end()) return false;
+  ++found->second;
+  return true;
+}
+
+bool ContactLedger::CountedOneTouchLess(const Collider& a, const Collider& b) {
+  auto found = touching_.find(PairKey(a, b));
+  if (found == touching_.end()) return true;  // End would ignore it too
+  if (found->second <= 1) return false;
+  --found->second;
+  return true;
+}
+
 bool ContactLedger::IsTouching(const Collider& a, const Collider& b) const {
   return touching_.contains(PairKey(a, b));
 }

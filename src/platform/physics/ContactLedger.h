@@ -46,6 +46,11 @@ class ContactLedger final {
 
   void Begin(const Touch& touch);
   void End(const Touch& touch);
+  // The cheap part of Begin and End, for a pair that already touches elsewhere: true
+  // when it was only counted (no event), so the caller need not work out the
+  // contact's details and call Begin or End.
+  bool CountedAnotherTouch(const Collider& a, const Collider& b);
+  bool CountedOneTouchLess(const Collider& a, const Collider& b);
   void Deliver(Scene& scene);
   bool IsTouching(const Collider& a, const Collider& b) const;
 

@@ -65,11 +65,19 @@ struct PhysicsWorld::Impl {
   class Listener final : public b2ContactListener {
    public:
     explicit Listener(ContactLedger& ledger) : ledger_(ledger) {}
+    // A pair already touching elsewhere (a shape on two edges of a road) is only
+    // counted: the point and velocities are worked out for events alone.
     void BeginContact(b2Contact* contact) override {
+      const Collider* a = ColliderOf(contact->GetFixtureA());
+      const Collider* b = ColliderOf(contact->GetFixtureB());
+      if (a && b && ledger_.CountedAnotherTouch(*a, *b)) return;
       ContactLedger::Touch touch;
       if (TouchOf(contact, touch)) ledger_.Begin(touch);
     }
     void EndContact(b2Contact* contact) override {
+      const Collider* a = ColliderOf(contact->GetFixtureA());
+      const Collider* b = ColliderOf(contact->GetFixtureB());
+      if (a && b && ledger_.CountedOneTouchLess(*a, *b)) return;
       ContactLedger::Touch touch;
       if (TouchOf(contact, touch)) ledger_.End(touch);
     }

@@ -46,9 +46,10 @@ NativeBody Rigidbody2D::EnsureBody() {
   world_ = &PhysicsWorld::Of(scene());
   b2BodyDef def;
   def.type = ToBox2D(bodyType_);
-  Vec2 position = transform().position();
-  float rotation = transform().rotation();
-  syncedStamp_ = transform().poseStamp();
+  const Transform::WorldPose pose = transform().worldPose();
+  Vec2 position = pose.position;
+  float rotation = pose.rotation;
+  syncedStamp_ = pose.stamp;
   if (!Finite(position) || !std::isfinite(rotation)) {
     WarnNotFinite(gameObject(), "position or rotation");
     position = {};
@@ -301,14 +302,14 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 
 void Rigidbody2D::SyncFromTransform() {
   if (!body_) return;
-  const Vec2 position = transform().position();
-  const float rotation = transform().rotation();
+  const Transform::WorldPose pose = transform().worldPose();
+  const Vec2 position = pose.position;
+  const float rotation = pose.rotation;
   stepStartPosition_ = position;
   stepStartRotation_ = rotation;
   // An unchanged stamp is an unchanged pose: nothing to compare.
-  const std::uint64_t stamp = transform().poseStamp();
-  if (stamp == syncedStamp_) return;
-  syncedStamp_ = stamp;
+  if (pose.stamp == syncedStamp_) return;
+  syncedStamp_ = pose.stamp;
   if (position == syncedPosition_ && rotation == syncedRotation_) return;
   // Box2D asserts on a pose that is not a number; the body stays where it was (and
   // the warning comes once, not every step).
@@ -335,18 +336,19 @@ void Rigidbody2D::WriteToTransform() {
                                  std::bit_cast<std::uint32_t>(angle)};
   // Writing the same pose into the same transform again would give the same local
   // values: a sleeping body costs nothing.
-  if (writtenStamp_ != 0 && writtenStamp_ == transform().poseStamp() && bits[0] == writtenBits_[0] &&
-      bits[1] == writtenBits_[1] && bits[2] == writtenBits_[2]) {
+  if (bits[0] == writtenBits_[0] && bits[1] == writtenBits_[1] && bits[2] == writtenBits_[2] && writtenStamp_ != 0 &&
+      writtenStamp_ == transform().poseStamp()) {
     return;
   }
   transform().SetPosition({p.x, p.y});
   transform().SetRotation(Angles::RadToDeg(angle));
   // What the transform reads back, not what was written: under a parent the two
   // differ by rounding, and a difference would count as a teleport.
-  syncedPosition_ = transform().position();
-  syncedRotation_ = transform().rotation();
-  syncedStamp_ = transform().poseStamp();
-  writtenStamp_ = syncedStamp_;
+  const Transform::WorldPose pose = transform().worldPose();
+  syncedPosition_ = pose.position;
+  syncedRotation_ = pose.rotation;
+  syncedStamp_ = pose.stamp;
+  writtenStamp_ = pose.stamp;
   std::copy(std::begin(bits), std::end(bits), std::begin(writtenBits_));
 }
 

@@ -37,6 +37,16 @@ class Transform final {
   // field here or up the parent chain written, a new parent); while it stays the same
   // they are the same. Lets a reader skip a transform that has not moved.
   std::uint64_t poseStamp() const { return Refresh(); }
+  // The world position and rotation and their stamp, in one look up the chain.
+  struct WorldPose {
+    Vec2 position;
+    float rotation;
+    std::uint64_t stamp;
+  };
+  WorldPose worldPose() const {
+    const std::uint64_t stamp = Refresh();
+    return {worldPosition_, worldRotation_, stamp};
+  }
 
   Transform* parent() const { return parent_; }
   // Keeps the world position, rotation and scale when keepWorld is true.
