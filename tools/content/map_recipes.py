@@ -241,9 +241,10 @@ MAP4 = {
         {"end": 1500.0, "petrol": petrol_every(904, 1150.0, 1500.0), "kinds": [3, 2, 3], "patterns": [
             "horde", "barrels7", "boss", "wall", "random", "saw", "horde", "boss", "pack", "fence",
             "specific:PedalsEffect", "horde", "boss"]},
+        # Hordes enough that a run through the whole map can kill 75 zombies.
         {"end": 1850.0, "petrol": petrol_every(915, 1500.0, 1850.0), "kinds": [3, 3, 2, 1], "patterns": [
-            "horde", "wall", "boss", "barrels", "horde", "random", "saw", "boss", "horde", "barrels7", "pack",
-            "wall", "boss", "horde", "wild", "boss"]},
+            "horde", "wall", "boss", "horde", "barrels", "horde", "random", "saw", "boss", "horde", "barrels7",
+            "horde", "pack", "wall", "boss", "horde", "horde", "wild", "boss"]},
     ],
 }
 
@@ -276,8 +277,11 @@ MAP5 = {
     "petrol": [],
     "checkpoints": [300, 800, 1250],
     "stages": [
+        # The one long stage: hordes for 75 kills in a run and brick walls to smash; with
+        # what they earn a player has the points for cars 4 and 7 before the last map.
         {"end": 1800.0, "petrol": petrol_every(586, 0.0, 1800.0), "kinds": [3, 3, 2, 1], "patterns": [
-            "pack", "random", "barrels", "saw", "boss", "horde", "stack", "wall", "boss", "barrels7", "pack",
+            "pack", "random", "barrels", "wall", "saw", "boss", "horde", "stack", "wall", "boss", "barrels7", "wall",
+            "horde", "stack", "pack", "wall", "horde", "stack", "wall", "horde", "wall", "horde", "stack",
             "wild", "saw", "boss", "horde", "specific:DeAccelEffect", "wall", "boss", "pack", "random", "saw",
             "horde", "boss", "barrels", "fence", "boss", "horde", "wild", "boss", "pack", "saw", "boss", "random"]},
     ],
