@@ -14,7 +14,9 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 GameObject::~GameObject() {
   // An object freed without being destroyed first (one made on its own) leaves no
   // component behind in the scene's lists.
-  for (const auto& component : components_) scene_->Forget(*component);
+  for (const auto& component : components_) {
+    if (component->listedPhases_ != 0 || component->awaitingStart_) scene_->Forget(*component);
+  }
   // Children are separate objects of the scene; only the links go here.
   if (transform_.parent_) {
     auto& siblings = transform_.parent_->children_;
