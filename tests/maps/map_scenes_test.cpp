@@ -12,6 +12,7 @@
 #include "HeadlessDriver.h"
 #include "boxes/BoxEffect.h"
 #include "common/Log.h"
+#include "persistence/MapRoster.h"
 #include "platform/data/DataPaths.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/GameObject.h"
@@ -31,6 +32,14 @@ struct MapCase {
   int map;  // 1-based, as the menu counts
   int stages;
 };
+
+// Every map of the game with the stages the game counts for it: its scene must
+// hold exactly those.
+std::vector<MapCase> EveryMap() {
+  std::vector<MapCase> maps;
+  for (int m = 1; m <= MapRoster::kMaps; ++m) maps.push_back(MapCase{m, MapRoster::Stages(m)});
+  return maps;
+}
 
 // A map scene loaded the way a race loads it, with the objects a player drives past.
 class MapScene {
@@ -182,14 +191,13 @@ TEST_P(MapSceneTest, EveryBridgeHasAHoleOverItsFallTrigger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapSceneTest,
-                         ::testing::Values(MapCase{1, 3}, MapCase{2, 3}, MapCase{3, 3}, MapCase{4, 3}, MapCase{5, 1},
-                                           MapCase{6, 3}),
+                         ::testing::ValuesIn(EveryMap()),
                          [](const auto& info) { return "Map" + std::to_string(info.param.map); });
 
 // The boxes of all maps together hand out every box effect the game has.
 TEST(MapsTest, TheBoxesOfAllMapsGrantEveryEffect) {
   std::set<std::string> granted;
-  for (int m = 1; m <= 6; ++m) {
+  for (int m = 1; m <= MapRoster::kMaps; ++m) {
     MapScene map(m);
     map.XsOf<DestroyEffectObj>([&](const DestroyEffectObj& box) {
       for (const auto& effect : box.boxEffects) {
@@ -214,7 +222,7 @@ TEST(MapsTest, TheBoxesOfAllMapsGrantEveryEffect) {
 TEST(MapsTest, RunsExistForTheBarrelAndKillAchievements) {
   int mostBarrels = 0;
   int mostZombies = 0;
-  for (int m = 1; m <= 6; ++m) {
+  for (int m = 1; m <= MapRoster::kMaps; ++m) {
     MapScene map(m);
     ASSERT_TRUE(GameManager::instance);
     const float lastEnd = GameManager::instance->endPos.back().x;
@@ -247,7 +255,7 @@ TEST_P(MapRunTest, AnAutopilotRunOfTheFirstStageEndsInAResult) {
   Log::SetEchoToStderr(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, MapRunTest, ::testing::Range(1, 7),
+INSTANTIATE_TEST_SUITE_P(Maps, MapRunTest, ::testing::Range(1, MapRoster::kMaps + 1),
                          [](const auto& info) { return "Map" + std::to_string(info.param); });
 
 }  // namespace

@@ -18,16 +18,20 @@ import math
 import pathlib
 
 import house_ad
+import map_recipes
 import scene_text
 from scene_text import label
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "data" / "scenes"
 
-MAPS = 6
-# Linear stage index of each map's first stage, and how many stages it has.
-FIRST_STAGE = [0, 3, 6, 9, 12, 13]
-STAGES_IN_MAP = [3, 3, 3, 3, 1, 3]
+# One map card per recipe of map_recipes.py (the game's table is MapRoster.h). Linear
+# stage index of each map's first stage, and how many stages it has.
+MAPS = len(map_recipes.MAPS)
+STAGES_IN_MAP = [len(recipe["stages"]) for recipe in map_recipes.MAPS]
+FIRST_STAGE = [sum(STAGES_IN_MAP[:m]) for m in range(MAPS)]
+# The map cards' spacing in the stage window: six fill it at 200 pixels.
+CARD_STEP = 1000 / max(MAPS - 1, 1)
 # The clips a carousel car plays when a part bought shows on it: tyres, the first
 # weapon, defence. Every car has the same three.
 UPGRADE_CLIPS = ["ShowTire", "ShowWeapon", "ShowDefence"]
@@ -185,7 +189,7 @@ def main_canvas():
 
 def map_card(map_number):
     """A map button in the stage window: its look, its name, and its lock icon (child 2)."""
-    return button(f"SelectMap{map_number}", [-500 + (map_number - 1) * 200, 170], f"menu.mapCard{map_number}",
+    return button(f"SelectMap{map_number}", [round(-500 + (map_number - 1) * CARD_STEP), 170], f"menu.mapCard{map_number}",
                   "Menu", f"SelectMap{map_number}", children=[
                       image(f"MapCardShade{map_number}", "menu.cardShade", [0, -20]),
                       label(f"MapCardName{map_number}", [0, -20], f"Map {map_number}", 22, key=f"menu.map{map_number}"),
@@ -205,7 +209,7 @@ def star_slots():
     step = STAR_WIDTH + STAR_GAP
     for m in range(MAPS):
         count = STAGES_IN_MAP[m]
-        first_x = -500 + m * 200 - (count - 1) / 2 * step
+        first_x = -500 + m * CARD_STEP - (count - 1) / 2 * step
         holders.append({"name": f"StarSlots{m + 1}", "position": [first_x, 118], "components": [
             {"type": "StageScroll", "stageCount": count, "stageOffset": STAR_GAP, "stageTemplate": "MenuStarSlot"}]})
         for s in range(count):

@@ -10,6 +10,7 @@ import math
 import pathlib
 
 from art_shapes import circle, line, poly, rect
+import map_recipes
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -271,7 +272,7 @@ def sprites():
         "ui.SoundGame": {"uiSize": [200, 64], "button": "rounded", "shapes": []},
         "ui.GetMusic": {"uiSize": [200, 64], "button": "rounded", "shapes": []},
     }
-    for m in range(1, 7):
+    for m in range(1, len(map_recipes.MAPS) + 1):
         art[f"menu.mapCard{m}"] = {"uiSize": [180, 150], "button": "", "shapes": frame(map_look(m))}
         art[f"menu.mapView{m}"] = {"uiSize": [500, 250], "shapes": frame(map_look(m), width=0.01)}
     return art
