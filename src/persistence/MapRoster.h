@@ -15,18 +15,38 @@
 // as the store and the menu count them; stages within a map too.
 namespace MapRoster {
 
-// Stages of map 1, 2, ...: 1..kSlots each.
-inline constexpr auto kStagesOf = std::to_array<int>({3, 3, 3, 3, 1, 3});
 // Stage buttons in the menu's stage window.
 inline constexpr int kSlots = 3;
 
-inline constexpr int kMaps = static_cast<int>(kStagesOf.size());
+struct Map {
+  int stages = 0;  // 1..kSlots
+  // How much of the car's fuel use counts on each stage (the car's consumption is
+  // multiplied by it): its first, second and every later stage.
+  std::array<float, kSlots> fuelUse{};
+};
 
-constexpr int Stages(int map) { return map >= 1 && map <= kMaps ? kStagesOf[static_cast<std::size_t>(map - 1)] : 0; }
+// Map 1, 2, ...
+inline constexpr auto kMapList = std::to_array<Map>({
+    {3, {0.17f, 0.2f, 0.34f}},
+    {3, {0.27f, 0.27f, 0.38f}},
+    {3, {0.27f, 0.27f, 0.38f}},
+    {3, {0.27f, 0.27f, 0.27f}},
+    {1, {0.42f, 0.38f, 0.38f}},
+    {3, {0.32f, 0.32f, 0.38f}},
+});
+
+inline constexpr int kMaps = static_cast<int>(kMapList.size());
+
+// The row of map `map`, or nullptr outside 1..kMaps.
+constexpr const Map* Find(int map) {
+  return map >= 1 && map <= kMaps ? &kMapList[static_cast<std::size_t>(map - 1)] : nullptr;
+}
+
+constexpr int Stages(int map) { return Find(map) ? Find(map)->stages : 0; }
 
 constexpr int CountStages() {
   int total = 0;
-  for (int stages : kStagesOf) total += stages;
+  for (const Map& map : kMapList) total += map.stages;
   return total;
 }
 inline constexpr int kStages = CountStages();
@@ -54,8 +74,8 @@ constexpr int MapOf(int index) {
 constexpr int StageOf(int index) { return index - FirstStage(MapOf(index)) + 1; }
 
 constexpr bool EveryMapFitsTheStageWindow() {
-  for (int stages : kStagesOf) {
-    if (stages < 1 || stages > kSlots) return false;
+  for (const Map& map : kMapList) {
+    if (map.stages < 1 || map.stages > kSlots) return false;
   }
   return true;
 }

@@ -1,9 +1,11 @@
 #include "vehicle/CarController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "garage/SnapScrolling.h"
 #include "menu/Settings.h"
+#include "persistence/MapRoster.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/StoredValues.h"
 #include "persistence/SaveLoadManager.h"
@@ -157,13 +159,11 @@ void CarController::GetUpgrade() {
 }
 
 void CarController::GetMapBalance() {
-  // Fuel use per map (rows) and stage (columns; the third column for every later stage).
-  static constexpr float kFuelBalance[6][3] = {{0.17f, 0.2f, 0.34f},  {0.27f, 0.27f, 0.38f}, {0.27f, 0.27f, 0.38f},
-                                               {0.27f, 0.27f, 0.27f}, {0.42f, 0.38f, 0.38f}, {0.32f, 0.32f, 0.38f}};
+  // Fuel use per map and stage (MapRoster; the last column for every later stage).
   const int map = GameManager::instance ? GameManager::instance->curMap : 0;
   const int stage = GameManager::instance ? GameManager::instance->curStage : 0;
-  if (map >= 0 && map < 6 && stage >= 0) {
-    consK = kFuelBalance[map][stage >= 2 ? 2 : stage];
+  if (const MapRoster::Map* row = MapRoster::Find(map + 1); row && stage >= 0) {
+    consK = row->fuelUse[static_cast<std::size_t>(std::min(stage, MapRoster::kSlots - 1))];
   } else {
     consK = kFallbackFuelUse;
   }

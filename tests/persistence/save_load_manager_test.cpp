@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -64,7 +66,7 @@ class SaveLoadManagerTest : public ::testing::Test {
 };
 
 std::vector<bool> Road(int unlockedUpTo) {
-  std::vector<bool> road(17, false);
+  std::vector<bool> road(RecordSizes::kRoad, false);
   for (int k = 0; k <= unlockedUpTo; ++k) road[static_cast<std::size_t>(k)] = true;
   return road;
 }
@@ -101,7 +103,7 @@ TEST_F(SaveLoadManagerTest, BuildsItsRecordsBeforeAnyOtherComponentStarts) {
   scene.RunStarts();
 
   EXPECT_EQ(probe.cars, static_cast<std::size_t>(RecordSizes::kCars));
-  EXPECT_EQ(probe.roadEntries, 17u);
+  EXPECT_EQ(probe.roadEntries, static_cast<std::size_t>(RecordSizes::kRoad));
   EXPECT_EQ(probe.achievementEntries, 24u);
 }
 
@@ -344,10 +346,10 @@ TEST_F(SaveLoadManagerTest, ArraysOfAnotherLengthKeepWhatExistsWithOneWarning) {
          // Members the text lacks come out as one zero per car, not as empty arrays.
          EXPECT_EQ(*s.manager->dataLoad.upWeapon, std::vector<int>(RecordSizes::kCars, 0));
        }},
-      {"DataStage", R"({"road":[true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true,true]})",
+      {"DataStage", nlohmann::json({{"road", std::vector<bool>(RecordSizes::kRoad + 3, true)}}).dump(),
        [](PersistenceScene& s) {
          s.manager->LoadStage();
-         EXPECT_EQ(s.manager->stageLoad.road, std::vector<bool>(17, true));
+         EXPECT_EQ(s.manager->stageLoad.road, std::vector<bool>(RecordSizes::kRoad, true));
        }},
       {"DataStage", R"({"road":[true,true,false,true]})",
        [](PersistenceScene& s) {
@@ -452,7 +454,7 @@ TEST_F(SaveLoadManagerTest, AnIndexOutsideTheRecordSavesNothing) {
   const std::vector<std::pair<std::string, std::function<void(SaveLoadManager&)>>> cases = {
       {"Data", [](SaveLoadManager& m) { m.SaveUpgrade(RecordSizes::kCars, 100, 1.0f, 0.2f, 0.05f, 7, 1, 1, 3); }},
       {"Data", [](SaveLoadManager& m) { m.SaveUpgrade(-1, 100, 1.0f, 0.2f, 0.05f, 7, 1, 1, 3); }},
-      {"DataStage", [](SaveLoadManager& m) { m.SaveStage(17, true); }},
+      {"DataStage", [](SaveLoadManager& m) { m.SaveStage(RecordSizes::kRoad, true); }},
       {"DataStage", [](SaveLoadManager& m) { m.SaveStage(-1, true); }},
       {"DataAchievs", [](SaveLoadManager& m) { m.SaveAchiev(24, 1); }},
   };

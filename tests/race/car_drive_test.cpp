@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "persistence/MapRoster.h"
 #include "persistence/PrefKeys.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial2D.h"
@@ -105,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapBalanceTest,
                                            BalanceCase{4, 3, 0.27f}, BalanceCase{5, 1, 0.42f},
                                            BalanceCase{5, 2, 0.38f}, BalanceCase{6, 1, 0.32f},
                                            BalanceCase{6, 3, 0.38f},
-                                           // No map 7: the stored value counts as absent, so map 1.
-                                           BalanceCase{7, 1, 0.17f}),
+                                           // No map past the last: the stored value counts as absent, so map 1.
+                                           BalanceCase{MapRoster::kMaps + 1, 1, 0.17f}),
                          [](const auto& info) { return "Map" + std::to_string(info.param.storedMap) + "Stage" + std::to_string(info.param.storedStage); });
 
 struct CarIdCase {
