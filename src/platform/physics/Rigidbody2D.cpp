@@ -3,10 +3,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <iterator>
 
+#include "common/FloatBits.h"
 #include "common/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -332,8 +332,7 @@ void Rigidbody2D::WriteToTransform() {
   if (body->GetType() == b2_staticBody || !body->IsEnabled()) return;
   const b2Vec2 p = body->GetPosition();
   const float angle = body->GetAngle();
-  const std::uint32_t bits[3] = {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
-                                 std::bit_cast<std::uint32_t>(angle)};
+  const std::uint32_t bits[3] = {FloatBits(p.x), FloatBits(p.y), FloatBits(angle)};
   // Writing the same pose into the same transform again would give the same local
   // values: a sleeping body costs nothing.
   if (bits[0] == writtenBits_[0] && bits[1] == writtenBits_[1] && bits[2] == writtenBits_[2] && writtenStamp_ != 0 &&

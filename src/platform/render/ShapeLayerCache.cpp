@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "common/FloatBits.h"
 #include "platform/render/ShapeBatchDrawer.h"
 
 namespace {
@@ -62,8 +62,8 @@ bool ShapeLayerCache::Draw(const ShapeBatch& shapes) {
     key.positions.push_back(v.position.x - origin.x);
     key.positions.push_back(v.position.y - origin.y);
     key.colors.push_back(Byte(v.color.r) | Byte(v.color.g) << 8 | Byte(v.color.b) << 16 | Byte(v.color.a) << 24);
-    hash = Mix(Mix(Mix(hash, std::bit_cast<std::uint32_t>(key.positions[key.positions.size() - 2])),
-                   std::bit_cast<std::uint32_t>(key.positions.back())),
+    hash = Mix(Mix(Mix(hash, FloatBits(key.positions[key.positions.size() - 2])),
+                   FloatBits(key.positions.back())),
                key.colors.back());
   }
   key.indices = shapes.indices();

@@ -1,8 +1,8 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
-#include <bit>
 
+#include "common/FloatBits.h"
 #include "platform/scene/GameObject.h"
 
 namespace {
@@ -17,9 +17,8 @@ Vec2 Rotated(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.
 std::uint64_t Transform::hierarchyGeneration_ = 0;
 
 Transform::LocalBits Transform::CurrentBits() const {
-  return {std::bit_cast<std::uint32_t>(localPosition.x), std::bit_cast<std::uint32_t>(localPosition.y),
-          std::bit_cast<std::uint32_t>(localRotation), std::bit_cast<std::uint32_t>(localScale.x),
-          std::bit_cast<std::uint32_t>(localScale.y)};
+  return {FloatBits(localPosition.x), FloatBits(localPosition.y), FloatBits(localRotation),
+          FloatBits(localScale.x), FloatBits(localScale.y)};
 }
 
 std::uint64_t Transform::Refresh() const {
@@ -42,7 +41,7 @@ std::uint64_t Transform::Refresh() const {
 }
 
 void Transform::Turn(float& c, float& s) const {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(localRotation);
+  const std::uint32_t bits = FloatBits(localRotation);
   if (!turnKnown_ || bits != turnBits_) {
     const float r = Angles::DegToRad(localRotation);
     turnCos_ = std::cos(r);
@@ -56,7 +55,7 @@ void Transform::Turn(float& c, float& s) const {
 }
 
 void Transform::Unturn(float& c, float& s) const {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(localRotation);
+  const std::uint32_t bits = FloatBits(localRotation);
   if (!turnKnown_ || bits != turnBits_) {
     float ignored = 0.0f;
     Turn(ignored, ignored);
