@@ -146,13 +146,13 @@ TEST_P(MapSceneTest, OnlyTheLastStageOfTheGameHasTheEndTrigger) {
   for (GameObject* object : map.scene().Objects()) {
     if (object->tag == "TheEnd") ends.push_back(object);
   }
-  if (c.map != 6) {
+  if (c.map != MapRoster::kMaps) {
     EXPECT_TRUE(ends.empty());
     return;
   }
   ASSERT_EQ(ends.size(), 1u);
   ASSERT_TRUE(GameManager::instance && GameManager::instance->stages);
-  EXPECT_EQ(ends[0]->transform().parent(), GameManager::instance->stages->transform().GetChild(2));
+  EXPECT_EQ(ends[0]->transform().parent(), GameManager::instance->stages->transform().GetChild(c.stages - 1));
 }
 
 // A ravine's restart trigger is only reachable where the bridge above it has a hole

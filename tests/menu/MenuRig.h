@@ -15,6 +15,7 @@
 #include "menu/Localization.h"
 #include "menu/Menu.h"
 #include "menu/Settings.h"
+#include "persistence/RecordSizes.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/animation/Animation.h"
@@ -93,7 +94,7 @@ class MenuRig : public ::testing::Test {
   // "DataStage" as a run stores it: stages 0..unlocked-1 playable.
   static void StoreUnlocked(int unlocked) {
     std::string road = "{\"road\":[";
-    for (int k = 0; k < 17; ++k) road += std::string(k ? "," : "") + (k < unlocked ? "true" : "false");
+    for (int k = 0; k < RecordSizes::kRoad; ++k) road += std::string(k ? "," : "") + (k < unlocked ? "true" : "false");
     PlayerPrefs::SetString(PrefKeys::kDataStage, road + "]}");
     PlayerPrefs::Save();
   }

@@ -1,6 +1,8 @@
 // Map and stage selection in the shipped menu scene: what a player sees on a fresh
 // install, after finishing stages, on the single-stage map and on the last map.
 #include "menu/MenuRig.h"
+#include "persistence/MapRoster.h"
+#include "persistence/RecordSizes.h"
 
 namespace {
 
@@ -99,8 +101,9 @@ TEST_F(MenuStagesTest, LinearIndicesTurnIntoMapAndStage) {
     EXPECT_EQ(Menu::curStage, c.stage);
     EXPECT_EQ(Menu::RoadIndex(c.map, c.stage), c.index);
   }
+  // Past the last stage of the game: the stage stays.
   Menu::curStage = 2;
-  EXPECT_EQ(menu().ConvertStage(16), 2);
+  EXPECT_EQ(menu().ConvertStage(MapRoster::kStages), 2);
   EXPECT_EQ(Menu::curStage, 2);
 }
 
@@ -165,14 +168,14 @@ TEST_F(MenuStagesTest, ANewlyUnlockedStageOpensTheWindowPopsItsStarAndIsSelected
 TEST_F(MenuStagesTest, WithEveryStageFinishedTheMenuStartsOverAtTheFirstStageWithoutAPop) {
   EnterMenu([] {
     AcceptedPolicy();
-    StoreUnlocked(17);
+    StoreUnlocked(RecordSizes::kRoad);
     PlayerPrefs::SetInt(PrefKeys::kCurrentMap, 4);
     SaveLoadManager::nextStage = true;
   });
   EXPECT_EQ(Label("CurMapStage").text, "1-1");
   RunSeconds(1.5f);
-  EXPECT_EQ(StarsShown(), 16);
-  for (int k = 0; k < 16; ++k) EXPECT_EQ(Clips("Star" + std::to_string(k)).playCount("StarPop"), 0) << k;
+  EXPECT_EQ(StarsShown(), MapRoster::kStages);
+  for (int k = 0; k < MapRoster::kStages; ++k) EXPECT_EQ(Clips("Star" + std::to_string(k)).playCount("StarPop"), 0) << k;
 }
 
 TEST_F(MenuStagesTest, FinishingAStageAgainOpensNothingByItself) {

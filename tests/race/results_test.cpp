@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdlib>
+#include <cstddef>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "garage/Resources.h"
+#include "persistence/MapRoster.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/RecordSizes.h"
 #include "platform/system/Analytics.h"
 #include "race/CheckPoint.h"
 #include "race/CollisionDistance.h"
@@ -100,6 +107,12 @@ class ResultsTest : public RaceRig {
     race->ShowResult(0.0f, distance, "title");
   }
   std::string StoredRoad() const { return PlayerPrefs::GetString(PrefKeys::kDataStage); }
+  // A road record as the game writes it: entries 0..playableUpTo true, the rest false.
+  static std::string Road(int playableUpTo) {
+    std::vector<bool> road(RecordSizes::kRoad, false);
+    for (int k = 0; k <= playableUpTo; ++k) road[static_cast<std::size_t>(k)] = true;
+    return nlohmann::json({{"road", road}}).dump();
+  }
 };
 
 TEST_F(ResultsTest, FirstRunOnANewStageTakesItsDistanceAsTheRecord) {
@@ -192,8 +205,7 @@ TEST_P(BestTimeTest, ACompletedStageStoresItsTimeAndPoints) {
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::AchTime(0)), GetParam().points);
   EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::TimeRecord(0)), "00:57.50");
   // The stage is unlocked and its distance records are gone.
-  EXPECT_EQ(StoredRoad(), "{\"road\":[true,true,false,false,false,false,false,false,false,false,false,false,false,"
-                          "false,false,false,false]}");
+  EXPECT_EQ(StoredRoad(), Road(1));
   EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::kRecordDistance));
   EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::kDistance));
   EXPECT_TRUE(SaveLoadManager::nextStage);
@@ -206,8 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Times, BestTimeTest,
                          [](const auto& info) { return ParamNames::Number(info.param.seconds) + "s"; });
 
 TEST_F(ResultsTest, AReplayedCompletedStageKeepsItsRecordsAndMayImproveTheTime) {
-  PlayerPrefs::SetString(PrefKeys::kDataStage, "{\"road\":[true,true,false,false,false,false,false,false,false,false,"
-                                               "false,false,false,false,false,false,false]}");
+  PlayerPrefs::SetString(PrefKeys::kDataStage, Road(1));
   PlayerPrefs::SetFloat(PrefKeys::TimeRec(0), 80.0f);
   PlayerPrefs::SetInt(PrefKeys::kRecordDistance, 777);
   StartRace();
@@ -224,19 +235,17 @@ TEST_F(ResultsTest, AReplayedCompletedStageKeepsItsRecordsAndMayImproveTheTime) 
 TEST_F(ResultsTest, UnlockingWritesEveryEarlierStageBeforeItsFirstSave) {
   StartRace();
   auto& manager = *race->saveLoadManager;
-  manager.stageLoad.road = {true, true, true, true, true, false, false, false, false,
-                            false, false, false, false, false, false, false, false};
+  manager.stageLoad.road = nlohmann::json::parse(Road(4))["road"].get<std::vector<bool>>();
   race->UnLockStage();
-  EXPECT_EQ(StoredRoad(), "{\"road\":[true,true,true,true,true,true,false,false,false,false,false,false,false,false,"
-                          "false,false,false]}");
+  EXPECT_EQ(StoredRoad(), Road(5));
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Achiev(5)), 1);
 }
 
 TEST_F(ResultsTest, CompletingTheLastStageRunsTheClosingSequenceAndTheCredits) {
-  PlayerPrefs::SetString(PrefKeys::kDataStage, "{\"road\":[true,true,true,true,true,true,true,true,true,true,true,"
-                                               "true,true,true,true,true,false]}");
-  PlayerPrefs::SetInt(PrefKeys::kCurrentMap, 6);
-  PlayerPrefs::SetInt(PrefKeys::kCurrentStage, 3);
+  // Every stage but the last one of the last map finished.
+  PlayerPrefs::SetString(PrefKeys::kDataStage, Road(RecordSizes::kRoad - 2));
+  PlayerPrefs::SetInt(PrefKeys::kCurrentMap, MapRoster::kMaps);
+  PlayerPrefs::SetInt(PrefKeys::kCurrentStage, MapRoster::Stages(MapRoster::kMaps));
   StartRace();
   race->endPos = {{1500.0f, 0.0f}, {1500.0f, 0.0f}, {1500.0f, 0.0f}};
   GameObject& screen = scene().CreateObject("ToBeCont");
@@ -245,7 +254,7 @@ TEST_F(ResultsTest, CompletingTheLastStageRunsTheClosingSequenceAndTheCredits) {
   race->toBeCont = &screen;
   Finish(1500.0f, 90.0f);
   EXPECT_FALSE(race->resultWin);  // the rig has no window; nothing tried to show it
-  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Achiev(5)), 6);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Achiev(5)), MapRoster::kMaps);
   RunSeconds(14.5f);
   ASSERT_GE(EventsOf("closing").size(), 2u);
   EXPECT_TRUE(screen.activeSelf());
