@@ -20,7 +20,7 @@ class MenuStagesTest : public MenuRig {
   }
   int StarsShown() {
     int shown = 0;
-    for (int k = 0; k < 16; ++k) shown += ActiveSelf("Star" + std::to_string(k)) ? 1 : 0;
+    for (int k = 0; k < MapRoster::kStages; ++k) shown += ActiveSelf("Star" + std::to_string(k)) ? 1 : 0;
     return shown;
   }
 };
