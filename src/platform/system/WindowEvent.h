@@ -5,6 +5,7 @@
 
 #include "common/Vec2.h"
 #include "platform/input/PadBindings.h"
+#include "platform/input/PointerRouter.h"
 
 // One thing the window reports, in the game's own terms: the window loop and the
 // replay viewer read these, so neither needs to know the windowing library, and a
@@ -44,5 +45,5 @@ struct WindowEvent {
   int width = 0;
   int height = 0;
 
-  bool mouse() const;
+  bool mouse() const { return pointer == PointerRouter::kMouse; }
 };

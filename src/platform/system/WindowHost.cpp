@@ -78,8 +78,6 @@ struct RendererDeleter {
 
 }  // namespace
 
-bool WindowEvent::mouse() const { return pointer == PointerRouter::kMouse; }
-
 struct WindowHost::Impl {
   bool video = false;
   bool pads = false;
