@@ -29,6 +29,8 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeGeometry.h"
+#include "platform/render/UiLayout.h"
+#include "platform/ui/Anchor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -759,6 +761,33 @@ TEST_F(DebugView, CanvasLabelStaysAtItsScreenPlaceWhateverTheCamera) {
     }
     EXPECT_GT(red, static_cast<int>(20 * s * s)) << "not in the label's colour";
   }
+}
+
+TEST_F(DebugView, AnchoredUiSitsAtItsEdgeOfTheImageAsTheGameShowsIt) {
+  // 1920 x 720 is as high as the reference and wider than a notched phone: the right
+  // edge moves out by 960 - 640 - 48 (the safe margin) = 272 reference pixels.
+  DebugViewOptions wide;
+  wide.width = 1920;
+  wide.height = 720;
+  const auto render = [&wide](bool withButton) {
+    Scene scene("anchored", 0);
+    GameObject& canvas = AddCanvas(scene);
+    if (withButton) {
+      GameObject& gas = PlaceUi(scene, canvas, "Gas", {600.0f, 0.0f});
+      gas.AddComponent<Button>();
+      gas.AddComponent<Anchor>().edge = {1.0f, 0.0f};
+    }
+    return Render(scene, "anchored.png", wide);
+  };
+  UiLayout::SetScreen({1280, 720});
+  Picture without = render(false);
+  Picture with = render(true);
+  ASSERT_TRUE(without && with);
+  EXPECT_GT(DifferingPixels(*without, *with, 1812, 340, 1852, 380), 0);  // at 960 + 600 + 272
+  EXPECT_EQ(DifferingPixels(*without, *with, 1540, 340, 1580, 380), 0);  // not at its written place
+  // The window's screen is the window's again once the picture is drawn.
+  EXPECT_EQ(UiLayout::CurrentScreen().width, 1280);
+  EXPECT_EQ(UiLayout::CurrentScreen().height, 720);
 }
 
 TEST_F(DebugView, SliderIsFilledToItsValue) {

@@ -45,8 +45,9 @@ WorldRect DebugViewRect(const Scene& scene, const DebugViewOptions& options);
 //   - a cross at each other world object (not at the viewing camera, nor at grouping
 //     objects with no components of their own), named when it has no parent or carries
 //     a Text, and world Text labels;
-//   - the UI under each Canvas in screen space, its 1280 x 720 reference scaled to the
-//     image: images as tinted rectangles (an image on an image as a needle turned with
+//   - the UI under each Canvas in screen space, placed as the game places it (UiLayout:
+//     the 1280 x 720 reference scaled to the image, anchored elements at their edge of
+//     this image): images as tinted rectangles (an image on an image as a needle turned with
 //     its transform), sliders filled to their value, buttons captioned with their
 //     object's name, Text labels in their colour.
 // Inactive objects and disabled components are not drawn. The same scene and options
