@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "PixelStats.h"
 #include "platform/render/OffscreenView.h"
@@ -80,6 +81,22 @@ TEST(ShapeLayerCacheTest, ShapesSeenAgainComeFromOneLayerAndLookAsDrawnDirectly)
   EXPECT_EQ(LargestDifference(layered, view.Pixels()), 0);
 }
 
+// A layer reaching past an edge of the target is cut there as drawing is.
+TEST(ShapeLayerCacheTest, ALayerPastAnEdgeIsCutThereAsDrawingWouldBe) {
+  const Vec2 places[] = {{10.25f, 50.5f}, {80.0f, 10.75f}, {150.5f, 112.25f}, {-20.0f, -25.0f}};
+  for (const Vec2 at : places) {
+    SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+    const OffscreenView view(kWidth, kHeight);
+    ShapeLayerCache cache(view.renderer());
+    const ShapeBatch face = Face(at);
+    EXPECT_FALSE(cache.Draw(face));
+    cache.EndFrame();
+    DrawBackground(view);
+    ASSERT_TRUE(cache.Draw(face));
+    EXPECT_LE(LargestDifference(Direct(face), view.Pixels()), 2);
+  }
+}
+
 TEST(ShapeLayerCacheTest, LeavesToTheCallerWhatItCannotKeepTheSame) {
   const OffscreenView view(kWidth, kHeight);
   ShapeLayerCache cache(view.renderer());
@@ -87,12 +104,11 @@ TEST(ShapeLayerCacheTest, LeavesToTheCallerWhatItCannotKeepTheSame) {
     const char* what;
     ShapeBatch shapes;
   };
-  ShapeBatch opaque(kWidth, kHeight);
-  opaque.Circle({50.0f, 50.0f}, 20.0f, Color{0.2f, 0.3f, 0.4f, 1.0f});
+  ShapeBatch flat(kWidth, kHeight);
+  flat.Circle({50.0f, 50.0f}, 20.0f, Color{0.2f, 0.3f, 0.4f, 1.0f});
   const Case cases[] = {
-      {"past the left edge", Face({10.0f, 50.0f})},
-      {"past the bottom edge", Face({80.0f, 110.0f})},
-      {"nothing translucent", opaque},
+      {"flat and opaque", flat},
+      {"off the target", Face({-80.0f, 50.0f})},
   };
   for (int frame = 0; frame < 3; ++frame) {
     for (const Case& c : cases) EXPECT_FALSE(cache.Draw(c.shapes)) << c.what << ", frame " << frame;

@@ -46,13 +46,23 @@ bool ShapeLayerCache::Draw(const ShapeBatch& shapes) {
     top = std::min(top, v.position.y), bottom = std::max(bottom, v.position.y);
     translucent = translucent || Byte(v.color.a) < 255;
   }
-  // Whole-pixel moves give the same pixels only where SDL's truncation of the
-  // corners to whole pixels is a floor, and nothing was cut at the edges.
-  if (!translucent || left < 0.0f || top < 0.0f || right >= static_cast<float>(targetWidth) ||
-      bottom >= static_cast<float>(targetHeight)) {
+  // Gradients cost the software renderer four divisions a pixel: worth a layer too.
+  bool shaded = false;
+  const std::vector<int>& indices = shapes.indices();
+  for (std::size_t i = 0; i + 2 < indices.size() && !shaded; i += 3) {
+    const Color& a = shapes.vertices()[static_cast<std::size_t>(indices[i])].color;
+    shaded = !(a == shapes.vertices()[static_cast<std::size_t>(indices[i + 1])].color) ||
+             !(a == shapes.vertices()[static_cast<std::size_t>(indices[i + 2])].color);
+  }
+  if ((!translucent && !shaded) || left >= static_cast<float>(targetWidth) ||
+      top >= static_cast<float>(targetHeight) || right < 0.0f || bottom < 0.0f) {
     return false;
   }
-  const Vec2 origin{std::floor(left), std::floor(top)};
+  // Drawn shifted to the layer's origin, the corners land on the same pixels
+  // where SDL's truncation to whole pixels is a floor, from the target's top left
+  // on; shapes that reach past the left or top edge keep the target's own origin
+  // on that side (and the pixels there, as the screen does, are cut).
+  const Vec2 origin{left < 0.0f ? 0.0f : std::floor(left), top < 0.0f ? 0.0f : std::floor(top)};
   Key key;
   key.positions.reserve(shapes.vertices().size() * 2);
   key.colors.reserve(shapes.vertices().size());
@@ -91,8 +101,13 @@ void ShapeLayerCache::Build(Layer& layer, const ShapeBatch& shapes, Vec2 origin)
     right = std::max(right, v.position.x - origin.x);
     bottom = std::max(bottom, v.position.y - origin.y);
   }
-  const int width = static_cast<int>(std::ceil(right)) + 1;
-  const int height = static_cast<int>(std::ceil(bottom)) + 1;
+  int targetWidth = 0;
+  int targetHeight = 0;
+  SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &targetWidth, &targetHeight);
+  // Past the target's right and bottom edges nothing would be seen.
+  const int width = std::min(static_cast<int>(std::ceil(right)) + 1, targetWidth - static_cast<int>(origin.x));
+  const int height = std::min(static_cast<int>(std::ceil(bottom)) + 1, targetHeight - static_cast<int>(origin.y));
+  if (width <= 0 || height <= 0) return;
   // The same triangles over black and over white, as the screen's renderer draws them.
   std::vector<Uint32> over[2];
   for (int pass = 0; pass < 2; ++pass) {

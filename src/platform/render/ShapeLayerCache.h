@@ -8,10 +8,11 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ShapeBatch.h"
 
-// Translucent shapes that come back unchanged frame after frame (the race's
-// gauges and buttons) drawn from a texture. Each translucent triangle costs SDL's
-// software renderer a scratch surface and a blend of its whole bounding box; a
-// finished layer costs one blend per pixel. The second frame that the same
+// Translucent or shaded shapes that come back unchanged frame after frame (the
+// race's gauges and buttons, the menu's backdrop) drawn from a texture. Each
+// translucent triangle costs SDL's software renderer a scratch surface and a blend
+// of its whole bounding box, a gradient four divisions a pixel; a finished layer
+// costs one blend per pixel. The second frame that the same
 // triangles ask to be drawn (the same to the bit, moved by whole pixels at most),
 // they are drawn once over black and once over white in a scratch target of their
 // size: the two give each pixel's coverage and colour, the layer's texture, which
@@ -24,8 +25,8 @@ class ShapeLayerCache final {
   ShapeLayerCache& operator=(const ShapeLayerCache&) = delete;
 
   // Draws the batch from its layer and returns true; false leaves the drawing to
-  // the caller: the first time it is seen, when it reaches past the target's edge,
-  // or when it has nothing translucent (drawing it is as cheap as a copy).
+  // the caller: the first time it is seen, when nothing of it is on the target, or
+  // when it is all flat and opaque (drawing it is as cheap as a copy).
   bool Draw(const ShapeBatch& shapes);
   // Call once a frame: layers unused for a while are let go.
   void EndFrame();
