@@ -39,9 +39,13 @@ class WindowLoopTest : public ::testing::Test {
 
   std::vector<std::string> opened_;
 
-  // Runs frames until the scene of that name is active; false after `frames`.
-  static bool FramesUntilScene(WindowLoop& loop, const std::string& name, int frames) {
-    for (int i = 0; i < frames; ++i) {
+  // Runs frames until the scene of that name is active; false once `seconds` of the
+  // window's clock have passed. Frames take real time as long as the machine makes
+  // them (the dummy driver does not pace them), so a count of frames is no bound:
+  // the start scene's 1.5 s can take any number.
+  static bool FramesUntilScene(WindowLoop& loop, const std::string& name, double seconds) {
+    const double until = WindowHost::Now() + seconds;
+    while (WindowHost::Now() < until) {
       if (!loop.Frame()) return false;
       if (SceneManager::GetActiveScene().name() == name) return true;
     }
@@ -70,7 +74,7 @@ TEST_F(WindowLoopTest, AFirstStartReachesTheMenuTakesAClickAndQuitsWhenTheWindow
     Open(loop);
     // The start scene hands over to the menu, which asks a new player to accept the
     // privacy policy first.
-    ASSERT_TRUE(FramesUntilScene(loop, "Menu", 600));
+    ASSERT_TRUE(FramesUntilScene(loop, "Menu", 10.0));
     std::optional<Vec2> accept;
     for (int i = 0; i < 120 && !accept; ++i) {
       ASSERT_TRUE(loop.Frame());
@@ -99,7 +103,7 @@ TEST_F(WindowLoopTest, KeysOutsideARaceMoveTheFocusAndReturnPressesTheFocusedCon
   GameSession session(FreshStore());
   WindowLoop loop(session, WindowRequest{800, 450, false});
   Open(loop);
-  ASSERT_TRUE(FramesUntilScene(loop, "Menu", 600));
+  ASSERT_TRUE(FramesUntilScene(loop, "Menu", 10.0));
   for (int i = 0; i < 120 && !loop.ControlPosition("AcceptPP"); ++i) ASSERT_TRUE(loop.Frame());
   ASSERT_TRUE(loop.ControlPosition("AcceptPP"));
 
