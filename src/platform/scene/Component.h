@@ -30,7 +30,8 @@ class Transform;
 //
 // The phases visit only the components that can take part: the scene keeps a list
 // per phase (see RunList). A component whose Update, LateUpdate or FixedUpdate is
-// this class's own empty one is called once, then left out of that phase.
+// this class's own empty one is called once, then left out of that phase (so an
+// override never calls the base class's hook).
 //
 // Hooks must not delete objects directly: Destroy() marks them and the scene
 // removes them at the end of the frame.
