@@ -34,6 +34,7 @@ void RegisterRaceComponents(ComponentRegistry& registry) {
     v("boostCons", c.boostCons);
     v("boostRec", c.boostRec);
     v("deltaStrenght", c.deltaStrenght);
+    v("accel", c.accel, FieldRange{0.05, 20});
     v("wheelSpeed", c.wheelSpeed);
     v("balanceGas", c.balanceGas);
     v("carEffect", c.carEffect);

@@ -53,6 +53,10 @@ class CarController final : public Component {
   int boostRec = 5;          // boost regained per second
   float deltaStrenght = 5.0f;
   float engineIdleLoudness = 0.55f;  // the engine's loudness off the gas, of its full 1
+  // Per second: how fast maxSpeedT approaches maxSpeed under gas. Each car model
+  // gives its own, so a car with more power reaches its speed sooner; the
+  // suspension upgrade and the box effects change it from there.
+  float accel = 0.6f;
   Ref<Rigidbody2D> wheelSpeed;  // the wheel read while coasting
   Ref<Rigidbody2D> balanceGas;  // the body the drive and boost pushes act on
   Ref<GameObject> carEffect;    // optional: kept at the creation-time rotation
@@ -70,7 +74,6 @@ class CarController final : public Component {
   Ref<SaveLoadManager> saveLoadManager;
 
   // --- own state ---
-  float accel = 0.6f;  // per second: how fast maxSpeedT approaches maxSpeed
   float maxSpeedT = 0.0f;
   float corSpeed = 1.0f;
   float consK = 0.4f;

@@ -59,6 +59,7 @@ class RaceRig : public LoopFixture {
     float consuption = 6.0f;
     float boostCons = 30.0f;
     int boostRec = 5;
+    float accel = 0.6f;  // the car model's ramp to its top speed, per second
     float bodyMass = 400.0f;
     float roadLength = 2000.0f;
     float endX = 1500.0f;
@@ -249,6 +250,7 @@ class RaceRig : public LoopFixture {
     controller.consuption = tuning.consuption;
     controller.boostCons = tuning.boostCons;
     controller.boostRec = tuning.boostRec;
+    controller.accel = tuning.accel;
     controller.wheelSpeed = wheels[1];
     controller.balanceGas = &bodyRb;
     controller.dust = dust.GetComponent<ParticleSystem>();

@@ -151,6 +151,32 @@ TEST_F(CarDriveTest, UpgradesOfTheSelectedCarApply) {
   EXPECT_FLOAT_EQ(road->sharedMaterial()->friction(), 0.7f);
 }
 
+// Each car model gives its own ramp; the suspension upgrade adds to that one, and a
+// quicker ramp is a quicker launch.
+TEST_F(CarDriveTest, TheCarsOwnRampSetsItsLaunchAndTheSuspensionUpgradeAddsToIt) {
+  PlayerPrefs::SetInt(PrefKeys::kCar, 0);
+  const auto speedAfterASecond = [this](float accel, float suspension) {
+    const std::string zeros = "[0,0,0,0,0,0,0,0,0,0]";
+    PlayerPrefs::SetString(PrefKeys::kData, "{\"upSusp\":[" + std::to_string(suspension) + ",0,0,0,0,0,0,0,0,0]," +
+                                                "\"upSpeed\":" + zeros + ",\"upTire\":" + zeros +
+                                                ",\"upBoost\":" + zeros + ",\"upTank\":" + zeros +
+                                                ",\"upRecovery\":" + zeros + ",\"upDefence\":" + zeros +
+                                                ",\"upWeapon\":" + zeros + "}");
+    Tuning tuning;
+    tuning.accel = accel;
+    StartRace(tuning);
+    EXPECT_FLOAT_EQ(car->accel, accel + 0.15f * suspension);
+    carManager->GasDown();
+    RunSeconds(1.0f);
+    return car->BodyVelocity().x;
+  };
+  const float standard = speedAfterASecond(0.6f, 0.0f);
+  const float quick = speedAfterASecond(1.2f, 0.0f);
+  const float quickUpgraded = speedAfterASecond(1.2f, 2.0f);
+  EXPECT_GT(quick, standard + 0.5f);
+  EXPECT_GT(quickUpgraded, quick + 0.2f);
+}
+
 TEST_F(CarDriveTest, NoUpgradeRecordLeavesTheBaseValues) {
   StartRace();
   EXPECT_FLOAT_EQ(car->maxSpeed, -1800.0f);

@@ -10,7 +10,7 @@
 
 Figures are taken on proving grounds written into a copy of the data folder
 (SUNDOWN_DATA), gas held and nothing else: a flat road (top speed, time to 90 % of
-it and to 14 m/s, distance until the tank is empty at the first stage's fuel factor)
+it and to 13 m/s, distance until the tank is empty at the first stage's fuel factor)
 and long climbs of 20 to 60 degrees after an 8 m run-up (the steepest one the car
 gets over). Cars are chosen the way
 a player leaves them: the stored "Car", then the menu, then the race. Prints Markdown.
@@ -102,6 +102,15 @@ def samples(events):
     return rows
 
 
+def crossing(rows, speed):
+    """When the car first reaches `speed`, between the two samples around it (read on a
+    straight line between them), or the last sample's time if it never does."""
+    for (t0, _, v0, _), (t1, _, v1, _) in zip(rows, rows[1:]):
+        if v1 >= speed:
+            return t1 if v1 == v0 or v0 >= speed else t0 + (t1 - t0) * (speed - v0) / (v1 - v0)
+    return rows[-1][0]
+
+
 def measure(car, grounds):
     probe = "wait 0.25\nprint value car.x\nprint value car.vx\nprint value car.fuel\n"
     # On the flat every 0.05 s, so that the times to a speed tell the cars apart.
@@ -111,7 +120,7 @@ def measure(car, grounds):
     start = rows[0][0] if rows else 0.0
     top = max(v for _, _, v, _ in rows)
     reach = next(t for t, _, v, _ in rows if v >= 0.9 * top) - start
-    common = next((t for t, _, v, _ in rows if v >= COMMON_SPEED), rows[-1][0]) - start
+    common = crossing(rows, COMMON_SPEED) - start
     empty = next((x for _, x, _, fuel in rows if fuel <= 0.0), rows[-1][1])
     climb = 0
     for degrees in CLIMB_DEGREES:

@@ -2,10 +2,10 @@
 """Writes the ten car models as templates: data/templates/Car0.json .. Car9.json.
 
 The numbers are the cars' tuning, made to follow the garage's bars (`tuned`): the
-speed bar sets the top speed, the power bar the motor torque for the car's weight,
-the grip bar the tires' friction; the weight follows the drive's forward push, so
-that the push helps every car alike. Run it again after a change and commit the JSON
-it writes.
+speed bar sets the top speed, the power bar the motor torque for the car's weight and
+how quickly the motor winds up (`RAMP`), the grip bar the tires' friction; the weight
+follows the drive's forward push, so that the push helps every car alike. Run it
+again after a change and commit the JSON it writes.
 """
 import json
 import math
@@ -80,8 +80,23 @@ def tuned(car_id, tuning):
     scale = weight / total
     # The motor torque keeps its share of the weight, so the car accelerates as before.
     torque = round(tuning["torque"] * scale * (0.8 + 0.1 * power) / 10) * 10
-    return {**tuning, "maxSpeed": max_speed, "torque": torque, "mass": round(tuning["mass"] * scale),
+    return {**tuning, "maxSpeed": max_speed, "torque": torque, "accel": ramp(car_id), "mass": round(tuning["mass"] * scale),
             "wheelMass": round(tuning["wheelMass"] * scale, 1)}
+
+
+# How fast each car's motor target rises towards its top speed under gas (`accel`, per
+# second; the game's default, 0.6, is car 0's). It is what makes a launch follow the
+# power bar: the time to 13 m/s falls from 2.7 s with two cells to 2.1 s with ten
+# (`tools/balance/cars.py figures`). A car with a low top speed needs a quicker ramp to
+# reach 13 m/s as soon as its power says, one with little grip spins its wheels if the
+# ramp runs ahead of them, and a quicker launch carries a car further up the climbs
+# (so cars 1, 6, 7 and 8 stay below the next grip bar's climb). Chosen by measuring.
+RAMP = [0.6, 0.9, 0.95, 0.55, 0.65, 0.72, 0.9, 0.6, 0.8, 0.43]
+
+
+def ramp(car_id):
+    """The car's `accel`, or None for a car without one (it takes the game's default)."""
+    return RAMP[car_id] if car_id < len(RAMP) else None
 
 
 CAR_LAYER = 6
@@ -188,6 +203,7 @@ def car(car_id, tuning):
             {"type": "CarController", "maxSpeed": tuning["maxSpeed"], "fuel": tuning["fuel"], "boost": tuning["boost"],
              "consuption": tuning["consuption"], "boostCons": tuning["boostCons"], "boostRec": tuning["boostRec"],
              "deltaStrenght": tuning["deltaStrenght"],
+             **({"accel": tuning["accel"]} if tuning["accel"] is not None else {}),
              "wheelSpeed": f"{name}BackWheel", "balanceGas": name, "dust": f"{name}Dust",
              "boostEffect": f"{name}BoostEffect",
              "resButton": "Rescue", "speedArrow": "SpeedArrow", "fuelArrow": "FuelArrow", "boostArrow": "BoostArrow",
