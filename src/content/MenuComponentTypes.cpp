@@ -35,6 +35,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     v("rewardBut", c.rewardBut);
     v("startLock", c.startLock);
     v("loadingIcon", c.loadingIcon);
+    v("startBut", c.startBut);
     v("lockWin", c.lockWin);
     v("lockButtons", c.lockButtons);
     v("shopWin", c.shopWin);

@@ -9,6 +9,7 @@
 #include "platform/scene/Ref.h"
 
 class Achievements;
+class Button;
 class Championship;
 class SaveLoadManager;
 class Settings;
@@ -57,6 +58,9 @@ class Menu final : public Component {
   Ref<GameObject> rewardBut;
   Ref<GameObject> startLock;
   Ref<GameObject> loadingIcon;
+  // The button that calls LoadGame: it can be pressed only while the selected
+  // stage is unlocked, so a locked stage is never raced.
+  Ref<Button> startBut;
 
   // --- windows (scene values) ---
   Ref<GameObject> lockWin;      // full-screen blocker
@@ -159,7 +163,9 @@ class Menu final : public Component {
   bool Playable(int index) const;
   // Plays clip `ac[clip]` on car `car` of the garage carousel.
   void PlayUpgradeClip(int car, int clip);
-  void TintMapStageLabel();
+  // The selection's lock state where the player sees it: the label red while the
+  // selected stage is locked, the start button pressable only while it is not.
+  void ShowSelectionLock();
   void ShowMapStage(GameObject* labelHolder, int map, int stage);
   void ShowMoney();
 

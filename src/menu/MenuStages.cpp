@@ -78,9 +78,13 @@ bool Menu::CheckComplete() {
   return Playable(RoadIndex(curMap, curStage));
 }
 
-void Menu::TintMapStageLabel() {
-  const float x = CheckComplete() ? 0.8f : 0.1f;
+void Menu::ShowSelectionLock() {
+  const bool unlocked = CheckComplete();
+  const float x = unlocked ? 0.8f : 0.1f;
   if (Text* label = LabelIn(curMapStage)) label->color = {0.8f, x, x, 1.0f};
+  // LoadGame itself starts whatever is selected; the button is what keeps a locked
+  // stage from being started, for a finger and for the focus of a pad alike.
+  if (startBut) startBut->interactable = unlocked;
 }
 
 void Menu::ShowMapStage(GameObject* labelHolder, int map, int stage) {
@@ -91,7 +95,7 @@ void Menu::GetStartMapStage() {
   curMap = StoredMap();
   curStage = StoredStage();
   ShowMapStage(startMapStage.get(), curMap, curStage);
-  TintMapStageLabel();
+  ShowSelectionLock();
 }
 
 void Menu::CheckStages() {
@@ -198,7 +202,7 @@ void Menu::SelectMap(int i) {
   CheckStages();
   GetStageTime();
   StageFive();
-  TintMapStageLabel();
+  ShowSelectionLock();
 }
 
 void Menu::SelectStage(int i) {
@@ -217,7 +221,7 @@ void Menu::SelectStage(int i) {
   CheckStages();
   GetStageTime();
   StageFive();
-  TintMapStageLabel();
+  ShowSelectionLock();
 }
 
 int Menu::ConvertMap(int k) {
@@ -280,7 +284,7 @@ void Menu::OpenStageWin(bool open) {
     }
     SetChildActive(stageLighters, stage - 1, true);
     CheckStages();
-    TintMapStageLabel();
+    ShowSelectionLock();
   } else {
     GetStartMapStage();
   }

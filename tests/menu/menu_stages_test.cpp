@@ -191,6 +191,45 @@ TEST_F(MenuStagesTest, FinishingAStageAgainOpensNothingByItself) {
   EXPECT_EQ(Clips("Star1").playCount("StarPop"), 0);
 }
 
+// A locked stage left selected by the last session (the window cannot close over
+// it, but the game can be quit): "Race!" stays off until an unlocked stage is chosen.
+TEST_F(MenuStagesTest, TheRaceButtonCanBePressedExactlyWhileTheSelectedStageIsUnlocked) {
+  EnterMenu([] {
+    AcceptedPolicy();
+    StoreUnlocked(4);  // map 1 and the first stage of map 2
+    PlayerPrefs::SetInt(PrefKeys::kCurrentMap, 2);
+    PlayerPrefs::SetInt(PrefKeys::kCurrentStage, 3);
+  });
+  OpenStageWindow();
+  Button& race = *Object("LoadGame").GetComponent<Button>();
+  EXPECT_FALSE(race.interactable);
+  // Pressed anyway, the way a finger would: nothing starts.
+  race.Press();
+  race.Release();
+  RunSeconds(1.0f);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+  EXPECT_FALSE(Shown("LoadingIcon"));
+
+  const struct {
+    const char* control;
+    const char* label;
+    bool pressable;
+  } steps[] = {
+      {"SelectStage1", "2-1", true},   // the unlocked stage of the same map
+      {"SelectStage2", "2-2", false},  // the next one is still locked
+      {"SelectMap1", "1-2", true},     // another map keeps the stage number
+      {"SelectMap5", "5-1", false},    // a locked map with a single stage
+      {"SelectMap1", "1-1", true},
+      {"SelectMap6", "6-1", false},
+  };
+  for (const auto& step : steps) {
+    Tap(step.control);
+    EXPECT_EQ(Label("CurMapStage").text, step.label) << step.control;
+    EXPECT_EQ(race.interactable, step.pressable) << step.control;
+    EXPECT_EQ(Label("CurMapStage").color, step.pressable ? kUnlockedLabel : kLockedLabel) << step.control;
+  }
+}
+
 TEST_F(MenuStagesTest, LoadGameLoadsTheSelectedMapsScene) {
   EnterMenu([] { AcceptedPolicy(); });
   OpenStageWindow();

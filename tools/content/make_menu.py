@@ -106,7 +106,7 @@ def menu_component():
         "stageLighters": "StageLighters", "stars": "Stars", "curMapStage": "CurMapStage",
         "startMapStage": "StartMapStage", "stageWin": "StageWin", "lockStageWin": "LockStageWin",
         "mainPanel": "MainPanel", "garageBut": "CloseStageWin", "topBut": "TopBut", "rewardBut": "RewardBut",
-        "startLock": "StartLock", "loadingIcon": "LoadingIcon",
+        "startLock": "StartLock", "loadingIcon": "LoadingIcon", "startBut": "LoadGame",
         "lockWin": "LockWin", "lockButtons": "LockButtons", "shopWin": "ShopWin", "upgrade": "UpgradeWin",
         "upWin": "UpWin", "achievementsWin": "AchievementsWin", "achievements": "Achievements",
         "settingsWin": "SettingsWin", "settings": "Settings", "exitWin": "ExitWin", "pp": "PrivacyWin",
