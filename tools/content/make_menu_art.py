@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu's art, data/art/menu.json: the dusk backdrop, the side buttons'
-icons, the six map looks (a card each and a larger view), stage slots, stars,
+icons, the maps' looks (a card each and a larger view, drawn from the maps' own
+recipes by menu_map_looks.py), stage slots, stars,
 locks, windows and the tweens of the menu's own clips. Shapes are in a unit box
 (-0.5..0.5, y up); "tint" shapes take the image's colour (greyed stage slots).
 Run it again after a change and commit the JSON it writes.
@@ -11,6 +12,7 @@ import pathlib
 
 from art_shapes import circle, line, poly, rect
 import map_recipes
+import menu_map_looks
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -43,69 +45,6 @@ def star_points(r_outer, r_inner, cx=0.0, cy=0.0):
 def frame(shapes, border=GOLD, width=0.02):
     outline = rounded(0.49, 0.49, 0.06)
     return shapes + [line(outline + [outline[0]], width, border)]
-
-
-# --- the six map looks ------------------------------------------------------------
-
-def map_look(m):
-    """Map m's landscape at dusk, in the unit box."""
-    if m == 1:  # desert highway
-        return [rect(-0.5, -0.5, 0.5, 0.5, [0.95, 0.55, 0.3, 1], [1.0, 0.82, 0.5, 1]),
-                circle(0.2, 0.0, 0.16, [1.0, 0.9, 0.55, 1]),
-                poly(hills(-0.05, 0.06, 1.3, 0.1), [0.85, 0.5, 0.25, 1]),
-                poly(hills(-0.2, 0.04, 2.1, 0.3), [0.7, 0.38, 0.2, 1]),
-                poly([(-0.5, -0.5), (0.5, -0.5), (0.5, -0.32), (-0.5, -0.36)], [0.25, 0.18, 0.16, 1]),
-                line([(-0.4, -0.42), (-0.25, -0.41)], 0.02, GOLD), line([(0.0, -0.4), (0.15, -0.39)], 0.02, GOLD),
-                poly([(-0.33, -0.3), (-0.31, 0.0), (-0.29, -0.3)], [0.2, 0.3, 0.15, 1]),
-                poly([(-0.36, -0.15), (-0.31, -0.12), (-0.31, -0.09), (-0.36, -0.1)], [0.2, 0.3, 0.15, 1])]
-    if m == 2:  # pine forest
-        shapes = [rect(-0.5, -0.5, 0.5, 0.5, [0.35, 0.25, 0.45, 1], [0.95, 0.6, 0.4, 1]),
-                  circle(-0.2, -0.05, 0.12, [1.0, 0.75, 0.45, 1]),
-                  poly(hills(-0.1, 0.05, 1.0, 0.0), [0.15, 0.3, 0.22, 1])]
-        for i, x in enumerate([-0.42, -0.3, -0.12, 0.05, 0.2, 0.36]):
-            h = 0.35 + 0.1 * ((i * 7) % 3)
-            shapes.append(poly([(x - 0.08, -0.32), (x + 0.08, -0.32), (x, -0.32 + h)], [0.06, 0.18, 0.12, 1]))
-        shapes.append(poly([(-0.5, -0.5), (0.5, -0.5), (0.5, -0.3), (-0.5, -0.34)], [0.2, 0.15, 0.12, 1]))
-        return shapes
-    if m == 3:  # ruined town
-        shapes = [rect(-0.5, -0.5, 0.5, 0.5, [0.3, 0.2, 0.35, 1], [0.85, 0.45, 0.35, 1]),
-                  circle(0.25, 0.05, 0.13, [1.0, 0.6, 0.4, 1])]
-        for x, w, h in [(-0.45, 0.14, 0.45), (-0.3, 0.12, 0.3), (-0.16, 0.16, 0.6), (0.02, 0.1, 0.38),
-                        (0.14, 0.15, 0.5), (0.31, 0.16, 0.34)]:
-            shapes.append(rect(x, -0.34, x + w, -0.34 + h, [0.14, 0.12, 0.17, 1]))
-            shapes.append(rect(x + 0.03, -0.34 + h - 0.12, x + 0.06, -0.34 + h - 0.07, [1.0, 0.8, 0.4, 0.8]))
-        shapes.append(poly([(-0.5, -0.5), (0.5, -0.5), (0.5, -0.32), (-0.5, -0.34)], [0.22, 0.2, 0.22, 1]))
-        return shapes
-    if m == 4:  # snowy pass
-        return [rect(-0.5, -0.5, 0.5, 0.5, [0.25, 0.3, 0.55, 1], [0.85, 0.6, 0.65, 1]),
-                circle(-0.25, 0.12, 0.1, [1.0, 0.85, 0.7, 1]),
-                poly([(-0.5, -0.3), (-0.2, 0.25), (0.05, -0.05), (0.25, 0.32), (0.5, -0.1), (0.5, -0.5), (-0.5, -0.5)],
-                     [0.5, 0.52, 0.68, 1]),
-                poly([(-0.28, 0.1), (-0.2, 0.25), (-0.12, 0.1)], [0.95, 0.95, 1, 1]),
-                poly([(0.16, 0.15), (0.25, 0.32), (0.34, 0.15)], [0.95, 0.95, 1, 1]),
-                poly(hills(-0.3, 0.03, 1.5, 0.2), [0.9, 0.92, 1.0, 1]),
-                line([(-0.5, -0.38), (0.5, -0.35)], 0.05, [0.3, 0.28, 0.35, 1])]
-    if m == 5:  # the long bridge
-        shapes = [rect(-0.5, -0.5, 0.5, 0.5, [0.45, 0.25, 0.4, 1], [1.0, 0.6, 0.35, 1]),
-                  circle(0.0, -0.02, 0.15, [1.0, 0.85, 0.5, 1]),
-                  rect(-0.5, -0.5, 0.5, -0.12, [0.2, 0.35, 0.55, 1], [0.1, 0.15, 0.3, 1]),
-                  line([(-0.15, -0.2), (0.15, -0.2)], 0.015, [1.0, 0.85, 0.5, 0.7]),
-                  rect(-0.5, -0.06, 0.5, -0.02, [0.12, 0.1, 0.12, 1])]
-        for x in [-0.35, 0.0, 0.35]:
-            shapes.append(rect(x - 0.025, -0.5, x + 0.025, -0.04, [0.12, 0.1, 0.12, 1]))
-        shapes.append(line([(-0.5, 0.2), (-0.35, -0.04), (-0.17, 0.2), (0.0, -0.04), (0.17, 0.2), (0.35, -0.04),
-                            (0.5, 0.2)], 0.015, [0.12, 0.1, 0.12, 1]))
-        return shapes
-    # 6: the wasteland under a red moon
-    return [rect(-0.5, -0.5, 0.5, 0.5, [0.08, 0.05, 0.12, 1], [0.5, 0.12, 0.12, 1]),
-            circle(0.22, 0.2, 0.12, [0.95, 0.35, 0.25, 1]),
-            circle(0.25, 0.23, 0.1, [0.5, 0.14, 0.14, 0.35]),
-            poly(hills(-0.18, 0.05, 1.7, 0.4), [0.25, 0.08, 0.1, 1]),
-            poly([(-0.5, -0.5), (0.5, -0.5), (0.5, -0.28), (-0.5, -0.3)], [0.12, 0.06, 0.07, 1]),
-            line([(-0.36, -0.28), (-0.36, 0.02), (-0.3, 0.1)], 0.025, INK),
-            line([(-0.36, -0.08), (-0.43, 0.0)], 0.02, INK),
-            circle(0.05, -0.22, 0.025, [0.4, 0.55, 0.3, 1]),
-            line([(0.05, -0.25), (0.05, -0.3)], 0.02, [0.4, 0.55, 0.3, 1])]
 
 
 # --- icons ------------------------------------------------------------------------
@@ -272,9 +211,11 @@ def sprites():
         "ui.SoundGame": {"uiSize": [200, 64], "button": "rounded", "shapes": []},
         "ui.GetMusic": {"uiSize": [200, 64], "button": "rounded", "shapes": []},
     }
+    # Each map as its own recipe draws it (menu_map_looks.py).
     for m in range(1, len(map_recipes.MAPS) + 1):
-        art[f"menu.mapCard{m}"] = {"uiSize": [180, 150], "button": "", "shapes": frame(map_look(m))}
-        art[f"menu.mapView{m}"] = {"uiSize": [500, 250], "shapes": frame(map_look(m), width=0.01)}
+        art[f"menu.mapCard{m}"] = {"uiSize": [180, 150], "button": "",
+                                   "shapes": frame(menu_map_looks.look(m, 180 / 150))}
+        art[f"menu.mapView{m}"] = {"uiSize": [500, 250], "shapes": frame(menu_map_looks.look(m, 500 / 250), width=0.01)}
     return art
 
 
