@@ -17,6 +17,6 @@ Sequence AnalyticsStartup::CheckDependencies() {
     // The player's own choice, not a fault.
     Log::Info("analytics: off (SUNDOWN_ANALYTICS=off); nothing is recorded");
   } else {
-    Log::Error("analytics: could not resolve all dependencies: " + check->Describe());
+    Log::Warning("analytics: could not resolve all dependencies: " + check->Describe());
   }
 }

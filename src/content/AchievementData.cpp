@@ -29,7 +29,7 @@ bool ReadDefinition(const std::filesystem::path& file, int id, AchievClass& def)
   std::string error;
   const std::optional<nlohmann::json> read = DataFile::ReadJson(file, error);
   if (!read) {
-    Log::Error("achievements: definition " + file.string() + " " + error + "; achievement " + std::to_string(id) +
+    Log::Warning("achievements: definition " + file.string() + " " + error + "; achievement " + std::to_string(id) +
                " earns nothing");
     return false;
   }
@@ -38,7 +38,7 @@ bool ReadDefinition(const std::filesystem::path& file, int id, AchievClass& def)
   int givenId = id;
   fields.Read("id", givenId);
   if (givenId != id) {
-    Log::Error(file.string() + ": says id " + std::to_string(givenId) + " but holds achievement " +
+    Log::Warning(file.string() + ": says id " + std::to_string(givenId) + " but holds achievement " +
                std::to_string(id) + "; achievement " + std::to_string(id) + " earns nothing");
     return false;
   }
@@ -54,7 +54,7 @@ bool ReadDefinition(const std::filesystem::path& file, int id, AchievClass& def)
   fields.Read("points2", def.points2);
   fields.Read("points3", def.points3);
   if (!fields.Has("part1") || (def.threeParts && (!fields.Has("part2") || !fields.Has("part3")))) {
-    Log::Error(file.string() + ": a threshold is missing; achievement " + std::to_string(id) + " earns nothing");
+    Log::Warning(file.string() + ": a threshold is missing; achievement " + std::to_string(id) + " earns nothing");
     return false;
   }
   if (def.threeParts && !(def.part1 < def.part2 && def.part2 < def.part3)) {

@@ -64,7 +64,7 @@ std::string ContentCatalog::Relative(const std::filesystem::path& file) const {
 std::optional<nlohmann::json> ContentCatalog::ReadJsonFile(const std::filesystem::path& file) const {
   std::string error;
   auto parsed = DataFile::ReadJson(file, error);
-  if (!parsed) Log::Error(Relative(file) + ": " + error);
+  if (!parsed) Log::Warning(Relative(file) + ": " + error);
   return parsed;
 }
 
@@ -97,7 +97,7 @@ void ContentCatalog::BuildDescription(const nlohmann::json& description, const s
     if (!includes->is_array()) Log::Warning(file + ": \"include\" should be a list of scene file names");
     for (const auto& name : includes->is_array() ? *includes : nlohmann::json::array()) {
       if (!name.is_string() || !DataFile::IsPlainName(name.get_ref<const std::string&>())) {
-        Log::Error(file + ": an \"include\" entry is not a plain file name (no folders); skipping it");
+        Log::Warning(file + ": an \"include\" entry is not a plain file name (no folders); skipping it");
         continue;
       }
       const auto part = dataDirectory_ / "scenes" / (name.get<std::string>() + ".json");
@@ -107,7 +107,7 @@ void ContentCatalog::BuildDescription(const nlohmann::json& description, const s
           (*partDescription)["objects"].is_array()) {
         included.emplace_back(Relative(part), std::move((*partDescription)["objects"]));
       } else {
-        Log::Error(Relative(part) + ": expected an object with an \"objects\" list");
+        Log::Warning(Relative(part) + ": expected an object with an \"objects\" list");
       }
     }
   }
@@ -132,14 +132,14 @@ void ContentCatalog::BuildDescription(const nlohmann::json& description, const s
 const nlohmann::json* ContentCatalog::LoadTemplate(std::string_view name, const std::string& from) {
   if (auto known = templates_.find(name); known != templates_.end()) return &known->second;
   if (!DataFile::IsPlainName(name)) {
-    Log::Error(from + ": template \"" + std::string(name) + "\" is not a plain name (no folders); object left out");
+    Log::Warning(from + ": template \"" + std::string(name) + "\" is not a plain name (no folders); object left out");
     return nullptr;
   }
   const auto file = dataDirectory_ / "templates" / (std::string(name) + ".json");
   auto description = ReadJsonFile(file);
   if (!description) return nullptr;
   if (!description->is_object()) {
-    Log::Error(Relative(file) + ": a template is one object description");
+    Log::Warning(Relative(file) + ": a template is one object description");
     return nullptr;
   }
   return &templates_.emplace(std::string(name), std::move(*description)).first->second;
@@ -175,13 +175,13 @@ GameObject* ContentCatalog::BuildObject(const nlohmann::json& description, GameO
     return nullptr;
   }
   if (depth > kMaxNesting) {
-    Log::Error(file + ": objects nested more than " + std::to_string(kMaxNesting) +
+    Log::Warning(file + ": objects nested more than " + std::to_string(kMaxNesting) +
                " deep (a template containing itself?); the deeper ones are left out");
     return nullptr;
   }
   if (build.objects >= kMaxObjects) {
     if (!build.overLimit) {
-      Log::Error(file + ": more than " + std::to_string(kMaxObjects) + " objects in one build; the rest are left out");
+      Log::Warning(file + ": more than " + std::to_string(kMaxObjects) + " objects in one build; the rest are left out");
     }
     build.overLimit = true;
     return nullptr;

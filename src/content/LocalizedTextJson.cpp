@@ -11,7 +11,7 @@ bool ReadLocalizedText(const nlohmann::json& value, std::string_view owner, Loca
     return true;
   }
   if (!value.is_array()) {
-    Log::Error(std::string(owner) + ": a text table should be an array of " + std::to_string(kLanguageCount) +
+    Log::Warning(std::string(owner) + ": a text table should be an array of " + std::to_string(kLanguageCount) +
                " strings (en fr de it ja pl pt ru es) or one string; keeping the default");
     return false;
   }
@@ -43,7 +43,7 @@ bool ReadLocalizedText(const nlohmann::json& value, std::string_view owner, Loca
   if (!problems.empty()) {
     std::string line = std::string(owner) + ": text table is wrong: ";
     for (std::size_t i = 0; i < problems.size(); ++i) line += (i == 0 ? "" : "; ") + problems[i];
-    Log::Error(line);
+    Log::Warning(line);
   }
   table = std::move(read);
   return true;

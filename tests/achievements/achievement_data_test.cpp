@@ -86,9 +86,17 @@ TEST(AchievementDataTest, ABrokenFileLeavesOnlyItsAchievementUndefined) {
     EXPECT_EQ(read.defined[static_cast<std::size_t>(id)], id != 3 && id != 6 && id != 9) << id;
   }
   EXPECT_EQ(read.achievements[23].part1, Shipped().achievements[23].part1);
-  EXPECT_EQ(log.At(Log::Level::Error).size(), 3u);
-  // The total of parts no longer fits: said once.
-  EXPECT_EQ(log.At(Log::Level::Warning).size(), 1u);
+  // One line for each broken file, and the total of parts that no longer fits, said
+  // once; broken data is no error.
+  const auto warnings = log.At(Log::Level::Warning);
+  ASSERT_EQ(warnings.size(), 4u);
+  for (const char* file : {"03.json", "06.json", "09.json"}) {
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [file](const std::string& line) { return line.find(file) != std::string::npos; }),
+              1)
+        << file;
+  }
+  EXPECT_TRUE(log.At(Log::Level::Error).empty());
 }
 
 }  // namespace

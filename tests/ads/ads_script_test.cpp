@@ -76,14 +76,15 @@ TEST(AdsScriptTest, AnalyticsTurnedOffWriteNothingThroughARace) {
   EXPECT_FALSE(Has(run.output, "\"level\":\"error\"")) << run.output;
 }
 
-TEST(AdsScriptTest, AFailedAnalyticsCheckIsOneErrorLineAndTheGameGoesOn) {
+TEST(AdsScriptTest, AFailedAnalyticsCheckIsOneWarningLineAndTheGameGoesOn) {
   const TempDir dir("sundown-analytics-missing");
   const ProcessRun run = RunGame(dir, "SUNDOWN_ANALYTICS=" + (dir.path() / "gone" / "analytics.jsonl").string(),
                           "until scene Menu\ntap AcceptPP\nexpect text MenuMoney \"$ 0\"\n", true);
   ASSERT_EQ(run.code, 0) << run.output;
-  EXPECT_TRUE(Has(run.output, "\"level\":\"error\",\"text\":\"analytics: could not resolve all dependencies: "
+  EXPECT_TRUE(Has(run.output, "\"level\":\"warning\",\"text\":\"analytics: could not resolve all dependencies: "
                               "missing-folder"))
       << run.output;
+  EXPECT_FALSE(Has(run.output, "\"level\":\"error\"")) << "a failed service is no error";
   EXPECT_TRUE(Has(run.output, "\"event\":\"scene\",\"name\":\"Menu\""));
 }
 

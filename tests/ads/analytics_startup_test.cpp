@@ -65,10 +65,12 @@ TEST_F(AnalyticsStartupTest, AFailedCheckSaysWhyOnceAndTheGameGoesOnWithoutAnaly
   const auto missing = dir.path() / "gone" / "analytics.jsonl";
   setenv("SUNDOWN_ANALYTICS", missing.c_str(), 1);
   StartTheGame();
-  const auto errors = log.At(Log::Level::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("missing-folder"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find(missing.string()), std::string::npos) << errors[0];
+  // A failed service: one warning, no error.
+  const auto warnings = log.At(Log::Level::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("missing-folder"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find(missing.string()), std::string::npos) << warnings[0];
+  EXPECT_TRUE(log.At(Log::Level::Error).empty());
   EXPECT_FALSE(Analytics::App::IsUp());
   // Later events are dropped without a warning each.
   const std::size_t lines = log.lines.size();

@@ -79,7 +79,7 @@ struct BrokenCase {
   const char* content;  // nullptr: no file
 };
 
-TEST_F(LocalizationServiceTest, BrokenTableLogsOneErrorNamingTheFileAndShowsEnglish) {
+TEST_F(LocalizationServiceTest, BrokenTableLogsOneWarningNamingTheFileAndShowsEnglish) {
   const BrokenCase cases[] = {
       {"missing", nullptr},
       {"not JSON", R"({"greeting": "Bonj)"},
@@ -100,10 +100,11 @@ TEST_F(LocalizationServiceTest, BrokenTableLogsOneErrorNamingTheFileAndShowsEngl
     EXPECT_EQ(service().GetText("greeting"), "Hello");
     EXPECT_EQ(service().GetText("greeting"), "Hello");
 
-    const auto errors = caseLog.At(Log::Level::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find((strings.path() / "fr.json").string()), std::string::npos) << errors[0];
-    EXPECT_TRUE(caseLog.At(Log::Level::Warning).empty());  // the file's error says it all
+    // One line for the file, none for each text that falls back; bad data is no error.
+    const auto warnings = caseLog.At(Log::Level::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find((strings.path() / "fr.json").string()), std::string::npos) << warnings[0];
+    EXPECT_TRUE(caseLog.At(Log::Level::Error).empty());
   }
 }
 
@@ -116,10 +117,12 @@ TEST_F(LocalizationServiceTest, EntriesThatAreNotTextAreReportedOnceAndTheRestIs
   EXPECT_EQ(service().GetText("greeting"), "こんにちは");
   EXPECT_EQ(service().GetText("farewell"), "Goodbye");
 
-  const auto errors = log.At(Log::Level::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("ja.json"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("2 entries"), std::string::npos) << errors[0];
+  // The file's line comes first; the fallback of "farewell" adds its own.
+  const auto warnings = log.At(Log::Level::Warning);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("ja.json"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("2 entries"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(log.At(Log::Level::Error).empty());
 }
 
 TEST_F(LocalizationServiceTest, UnusableLocaleListFallsBackToTheShippedCodes) {
@@ -136,7 +139,7 @@ TEST_F(LocalizationServiceTest, UnusableLocaleListFallsBackToTheShippedCodes) {
     strings.Write("locales.json", content);
     service().Reset(strings.path());
     EXPECT_EQ(service().AvailableLocales(), std::vector<std::string>(kLanguageCodes.begin(), kLanguageCodes.end()));
-    const auto errors = caseLog.At(Log::Level::Error);
+    const auto errors = caseLog.At(Log::Level::Warning);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("locales.json"), std::string::npos) << errors[0];
   }

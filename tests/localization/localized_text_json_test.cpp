@@ -69,7 +69,7 @@ TEST(LocalizedTextJson, ReadsTablesAndRepairsWrongCounts) {
     LocalizedText table = LocalizedText::SameInEveryLanguage("before");
     EXPECT_TRUE(ReadLocalizedText(nlohmann::json::parse(testCase.json), "Menu, Title", table));
     EXPECT_EQ(Entries(table), testCase.expected);
-    const auto errors = log.At(Log::Level::Error);
+    const auto errors = log.At(Log::Level::Warning);
     if (!testCase.errorMentions.empty()) {
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_NE(errors[0].find("Menu, Title"), std::string::npos) << errors[0];
@@ -87,7 +87,8 @@ TEST(LocalizedTextJson, NeitherArrayNorStringKeepsTheTable) {
     LocalizedText table = LocalizedText::SameInEveryLanguage("kept");
     EXPECT_FALSE(ReadLocalizedText(nlohmann::json::parse(json), "Menu, Title", table));
     EXPECT_EQ(table, LocalizedText::SameInEveryLanguage("kept"));
-    EXPECT_EQ(log.At(Log::Level::Error).size(), 1u);
+    EXPECT_EQ(log.At(Log::Level::Warning).size(), 1u);
+    EXPECT_TRUE(log.At(Log::Level::Error).empty());
   }
 }
 
@@ -103,7 +104,7 @@ TEST(LocalizedTextJson, SceneValueNamesObjectAndField) {
   EXPECT_EQ(title[1], "Jouer");
   EXPECT_EQ(title[8], "Play");
   EXPECT_EQ(absent, LocalizedText::SameInEveryLanguage("default"));
-  const auto errors = log.At(Log::Level::Error);
+  const auto errors = log.At(Log::Level::Warning);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("MenuTitle, Caption"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("\"title\""), std::string::npos) << errors[0];

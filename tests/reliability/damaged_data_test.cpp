@@ -20,7 +20,7 @@ namespace {
 struct DamagedScene {
   const char* name;
   const char* objects;  // JSON objects placed before the survivor
-  const char* expected;  // a part of the one error or warning line
+  const char* expected;  // a part of the warning line that names it
   std::vector<std::pair<const char*, const char*>> extraFiles = {};
   const char* include = R"(["Part"])";
 };
@@ -48,10 +48,10 @@ TEST_P(DamagedSceneTest, LoadsTheRestAndNamesFileObjectAndField) {
 
   EXPECT_TRUE(content.FatalError().empty()) << content.FatalError();
   EXPECT_NE(scene().FindIncludingInactive("Survivor"), nullptr);
-  std::vector<std::string> said;
-  for (const auto& line : log.lines) {
-    if (line.level != Log::Level::Info) said.push_back(line.text);
-  }
+  // Damaged data is a warning and a default; an error line would claim a programmer's
+  // mistake or a lost store.
+  EXPECT_TRUE(log.At(Log::Level::Error).empty()) << log.At(Log::Level::Error).front();
+  const std::vector<std::string> said = log.At(Log::Level::Warning);
   ASSERT_FALSE(said.empty()) << "nothing was reported";
   bool found = false;
   for (const auto& line : said) found = found || line.find(damage.expected) != std::string::npos;

@@ -45,7 +45,7 @@ PhysicsWorld* ActiveWorld() { return PhysicsWorld::Find(SceneManager::GetActiveS
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
-    Log::Warning("IgnoreLayerCollision: layers are 0..31, not " + std::to_string(layerA) + " and " +
+    Log::Error("IgnoreLayerCollision: layers are 0..31, not " + std::to_string(layerA) + " and " +
                  std::to_string(layerB));
     return;
   }
@@ -91,7 +91,7 @@ int Physics2D::positionIterations() { return settings().positionIterations; }
 
 void Physics2D::SetIterations(int velocityIterations, int positionIterations) {
   if (velocityIterations < 1 || positionIterations < 1) {
-    Log::Warning("Physics2D::SetIterations: both counts must be at least 1; keeping " +
+    Log::Error("Physics2D::SetIterations: both counts must be at least 1; keeping " +
                  std::to_string(settings().velocityIterations) + "/" + std::to_string(settings().positionIterations));
     return;
   }

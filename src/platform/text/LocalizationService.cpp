@@ -166,7 +166,7 @@ void LocalizationService::LoadLocaleList() {
     }
   }
   if (!reason.empty()) {
-    Log::Error(path.string() + ": cannot use the list of locales (" + reason + "); using " + JoinCodes(ShippedLocales()));
+    Log::Warning(path.string() + ": cannot use the list of locales (" + reason + "); using " + JoinCodes(ShippedLocales()));
     codes = ShippedLocales();
   }
   locales_ = std::move(codes);
@@ -180,7 +180,7 @@ void LocalizationService::LoadTable(const std::string& code) {
   const nlohmann::json file = ReadJsonFile(path, reason);
   if (reason.empty() && !file.is_object()) reason = "it should be an object of key to text";
   if (!reason.empty()) {
-    Log::Error(path.string() + ": cannot read the string table (" + reason + "); texts in \"" + code + "\" show " +
+    Log::Warning(path.string() + ": cannot read the string table (" + reason + "); texts in \"" + code + "\" show " +
                fallback);
     return;
   }
@@ -196,7 +196,7 @@ void LocalizationService::LoadTable(const std::string& code) {
     }
   }
   if (notText > 0) {
-    Log::Error(path.string() + ": " + std::to_string(notText) + " entries are not texts (the first is \"" + firstNotText +
+    Log::Warning(path.string() + ": " + std::to_string(notText) + " entries are not texts (the first is \"" + firstNotText +
                "\"); they show " + fallback);
   }
 }
