@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/scene/Scene.h"
+#include "support/LogLines.h"
 
 // World poses are cached and checked against the local fields, which game code
 // writes directly. Each case reads the chain (filling the caches), changes it, and
@@ -124,6 +125,29 @@ TEST(TransformCacheTest, ANewParentOrALostOneGivesANewPose) {
     EXPECT_EQ(child.transform().parent(), nullptr);
     EXPECT_EQ(child.transform().position(), (Vec2{1.0f, 1.0f}));
   }
+}
+
+// A transform put under itself or under one of its own children would make every
+// walk up the chain endless: the engine refuses it, says so, and keeps the chain.
+TEST(TransformCacheTest, AParentUnderTheChildIsRefusedAndTheChainStays) {
+  Scene scene("cycle", 0);
+  Chain chain = MakeChain(scene, "");
+  const Vec2 before = chain.leaf->transform().position();
+  for (GameObject* under : {chain.root, chain.middle, chain.leaf}) {
+    LogLines log;
+    chain.root->transform().SetParent(&under->transform());
+    EXPECT_EQ(chain.root->transform().parent(), nullptr) << under->name;
+    const auto errors = log.At(Log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u) << under->name;
+    EXPECT_NE(errors[0].find("\"" + under->name + "\""), std::string::npos) << errors[0];
+  }
+  EXPECT_EQ(chain.middle->transform().parent(), &chain.root->transform());
+  EXPECT_EQ(chain.root->transform().childCount(), 1);
+  EXPECT_EQ(chain.leaf->transform().position(), before);
+  // Moving the leaf to the root is no cycle.
+  chain.leaf->transform().SetParent(&chain.root->transform());
+  EXPECT_EQ(chain.leaf->transform().parent(), &chain.root->transform());
+  EXPECT_EQ(chain.leaf->transform().position(), before);
 }
 
 }  // namespace

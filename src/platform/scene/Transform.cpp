@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/FloatBits.h"
+#include "common/Log.h"
 #include "platform/scene/GameObject.h"
 
 namespace {
@@ -114,6 +115,14 @@ Vec2 Transform::lossyScale() const {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
+  // A transform under itself would make every walk up the chain endless.
+  for (const Transform* up = parent; up; up = up->parent_) {
+    if (up == this) {
+      Log::Error("object \"" + owner_->name + "\" cannot be put under \"" + parent->owner_->name +
+                 "\", which is itself or lies under it: refused");
+      return;
+    }
+  }
   const Vec2 worldPosition = position();
   const float worldRotation = rotation();
   const Vec2 worldScale = lossyScale();

@@ -49,7 +49,8 @@ class Transform final {
   }
 
   Transform* parent() const { return parent_; }
-  // Keeps the world position, rotation and scale when keepWorld is true.
+  // Keeps the world position, rotation and scale when keepWorld is true. A parent
+  // that is this transform or lies under it is refused with an error line.
   void SetParent(Transform* parent, bool keepWorld = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
