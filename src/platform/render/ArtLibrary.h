@@ -10,6 +10,8 @@
 #include "common/Color.h"
 #include "common/Vec2.h"
 
+class ArtJson;
+
 // The game's art, read from shape descriptions (data/art/*.json) instead of image
 // files. A sprite is a list of shapes in a unit box (-0.5..0.5 on each axis, y up)
 // that the renderer stretches over whatever it draws: a SpriteRenderer's size, a
@@ -100,7 +102,8 @@ class ArtLibrary final {
 
   // Reads every *.json file of the folder, in name order (a later file may replace an
   // earlier one's entries). Bad files are reported and skipped: the game then draws
-  // neutral shapes where the art is missing.
+  // neutral shapes where the art is missing. The files are read side by side on a
+  // few threads where there are threads; the result and the reports are the same.
   static ArtLibrary Load(const std::filesystem::path& folder);
   // DataDirectory()/art, read once for the process.
   static const ArtLibrary& Default();
@@ -120,6 +123,24 @@ class ArtLibrary final {
   ArtLibrary();
 
  private:
+  // What one description holds, read on its own so that files can be read side by
+  // side and still be added in name order.
+  struct Part {
+    std::map<std::string, Sprite, std::less<>> sprites;
+    std::map<std::string, ChainArt, std::less<>> chains;
+    std::vector<std::pair<std::string, ParticleArt>> particles;
+    std::optional<ParticleArt> defaultParticles;
+    std::map<std::string, Tween, std::less<>> tweens;
+    std::map<std::string, Color, std::less<>> carPaints;
+    std::optional<Color> skyDusk, skyNight;
+    std::optional<float> layerDarkening, worldDarkening;
+  };
+  // Fills `part` from one description, up to its first fault if it has one (what
+  // came before the fault is kept, as adding it always did). `document` is scratch
+  // space, reused from file to file.
+  static bool Read(std::string_view text, ArtJson& document, Part& part, std::string* error);
+  void Merge(Part& part);
+
   std::map<std::string, Sprite, std::less<>> sprites_;
   std::map<std::string, ChainArt, std::less<>> chains_;
   std::vector<std::pair<std::string, ParticleArt>> particles_;
