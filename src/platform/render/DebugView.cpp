@@ -160,12 +160,5 @@ bool SaveDebugScreenshot(const Scene& scene, const std::filesystem::path& file, 
   painter.Flush();
 
   SDL_RenderPresent(renderer);
-  return WriteImageFile(file, surface->w, surface->h,
-                        [&](const std::filesystem::path& temporary, std::string& why) {
-                          SDL_ClearError();
-                          if (IMG_SavePNG(surface.get(), temporary.c_str()) == 0) return true;
-                          why = SDL_GetError();
-                          return false;
-                        },
-                        error);
+  return WriteSurfacePng(file, surface.get(), error);
 }

@@ -58,3 +58,15 @@ bool WriteImageFile(const std::filesystem::path& file, int width, int height,
   if (std::rename(temporary.c_str(), file.c_str()) != 0) return discard(std::strerror(errno));
   return true;
 }
+
+bool WriteSurfacePng(const std::filesystem::path& file, void* surface, std::string* error) {
+  auto* image = static_cast<SDL_Surface*>(surface);
+  return WriteImageFile(file, image->w, image->h,
+                        [&](const std::filesystem::path& temporary, std::string& why) {
+                          SDL_ClearError();
+                          if (IMG_SavePNG(image, temporary.c_str()) == 0) return true;
+                          why = SDL_GetError();
+                          return false;
+                        },
+                        error);
+}

@@ -12,3 +12,7 @@
 bool WriteImageFile(const std::filesystem::path& file, int width, int height,
                     const std::function<bool(const std::filesystem::path& temporary, std::string& error)>& save,
                     std::string* error);
+
+// WriteImageFile for an SDL surface saved as PNG (`surface` is an SDL_Surface*; the
+// header names no SDL type).
+bool WriteSurfacePng(const std::filesystem::path& file, void* surface, std::string* error);

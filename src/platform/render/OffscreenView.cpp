@@ -61,12 +61,5 @@ bool OffscreenView::SavePng(const std::filesystem::path& file, std::string* erro
     if (error) *error = "no target to save";
     return false;
   }
-  return WriteImageFile(file, impl_->surface->w, impl_->surface->h,
-                        [&](const std::filesystem::path& temporary, std::string& why) {
-                          SDL_ClearError();
-                          if (IMG_SavePNG(impl_->surface, temporary.c_str()) == 0) return true;
-                          why = SDL_GetError();
-                          return false;
-                        },
-                        error);
+  return WriteSurfacePng(file, impl_->surface, error);
 }

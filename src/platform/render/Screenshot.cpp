@@ -86,12 +86,5 @@ bool SaveSceneScreenshot(const Scene& scene, const std::filesystem::path& file, 
   if (file.empty()) return Fail(error, "screenshot file name is empty");
   SurfacePtr surface = RenderToSurface(scene, options, error, particles, tweens);
   if (!surface) return false;
-  return WriteImageFile(file, surface->w, surface->h,
-                        [&](const std::filesystem::path& temporary, std::string& why) {
-                          SDL_ClearError();
-                          if (IMG_SavePNG(surface.get(), temporary.c_str()) == 0) return true;
-                          why = SDL_GetError();
-                          return false;
-                        },
-                        error);
+  return WriteSurfacePng(file, surface.get(), error);
 }
